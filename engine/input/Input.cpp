@@ -1,0 +1,12 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Input::BeginFrame(const InputFrame& frame) {
+  frame_ = frame;
+  pressBegan_ = frame.pointerDown && !wasDown_;
+  pressEnded_ = !frame.pointerDown && wasDown_;
+  wasDown_ = frame.pointerDown;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Device and application facilities: system language, running platform, application identity,
+// web pages, quitting, screen settings, and the background/return reports.
+//
+// The headless backend keeps everything in memory and records what the game asked for; the
+// windowed backend reads and acts on the real desktop (and, on a phone, the Android side).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { kDesktop, kAndroid };
+
+class Platform {
+ public:
+  /// The application identifier (the Android package name on a phone).
+  static constexpr std::string_view kApplicationId = "com.helixstudio.helixdrop";
+
+  /// The system language as a lower-case BCP 47-ish code ("en", "ko", "zh-TW", ...).
+  const std::string& SystemLanguage() const { return systemLanguage_; }
+  void SetSystemLanguage(std::string_view code) { systemLanguage_ = code; }
+  /// The language code from a POSIX locale string such as "de_DE.UTF-8" ("de"), keeping the
+  /// region for Chinese ("zh-CN", "zh-TW"); "C" and "POSIX" give "en".
+  static std::string LanguageFromLocale(std::string_view locale);
+  /// Reads LC_ALL, LC_MESSAGES and LANG, in that order.
+  static std::string LanguageFromEnvironment();
+
+  RuntimePlatform Running() const { return running_; }
+  bool IsAndroid() const { return running_ == RuntimePlatform::kAndroid; }
+  void SetRunning(RuntimePlatform platform) { running_ = platform; }
+
+  /// Asks the system to open a web page. Only http and https addresses are passed on.
+  void OpenURL(std::string_view url);
+  /// Pages asked for so far, in order.
+  const std::vector<std::string>& OpenedURLs() const { return openedUrls_; }
+
+  /// Asks the application to quit at the end of the frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  /// The screen never dims or sleeps while the game runs.
+  void SetNeverSleep(bool never) { neverSleep_ = never; }
+  bool NeverSleep() const { return neverSleep_; }
+  /// The resolution and full-screen request of the game's screen set-up. On desktop a portrait
+  /// frame of this size is fitted to the display.
+  void SetResolution(int width, int height, bool fullScreen);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool FullScreen() const { return fullScreen_; }
+
+  /// Backend hook: the application goes to the background (true) or comes back (false). The
+  /// report reaches components in the next frame's event step.
+  void ReportPause(bool paused) { pendingPause_.push_back(paused); }
+  /// Reports waiting for the next frame; the world takes them.
+  std::vector<bool> TakePauseReports();
+  bool InBackground() const { return inBackground_; }
+
+  /// Backend hook that really opens a page (the headless backend records only).
+  using UrlOpener = void (*)(const std::string& url);
+  void SetUrlOpener(UrlOpener opener) { urlOpener_ = opener; }
+
+ private:
+  std::string systemLanguage_ = "en";
+  RuntimePlatform running_ = RuntimePlatform::kDesktop;
+  std::vector<std::string> openedUrls_;
+  bool quitRequested_ = false;
+  bool neverSleep_ = false;
+  int width_ = 1080;
+  int height_ = 1920;
+  bool fullScreen_ = false;
+  bool inBackground_ = false;
+  std::vector<bool> pendingPause_;
+  UrlOpener urlOpener_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/platform/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/scene/Log.h"
+
+namespace engine {
+
+std::filesystem::path Resources::FindBesideExecutable() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  for (auto candidate : {exe.parent_path() / "resources", exe.parent_path().parent_path() / "resources",
+                         exe.parent_path().parent_path() / "share" / "helix" / "resources"}) {
+    if (std::filesystem::is_directory(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+namespace {
+bool SafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+  for (const auto& part : std::filesystem::path(name))
+    if (part == "..") return false;
+  return true;
+}
+}  // namespace
+
+std::optional<std::string> Resources::LoadText(std::string_view name) const {
+  if (!SafeName(name)) {
+    log_.Error("resource name refused: \"" + std::string(name) + "\"");
+    return std::nullopt;
+  }
+  std::filesystem::path base = folder_ / std::string(name);
+  std::error_code ec;
+  for (auto candidate : {base, std::filesystem::path(base.string() + ".csv"),
+                         std::filesystem::path(base.string() + ".txt")}) {
+    if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+    std::ifstream in(candidate, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) break;
+    std::string out = text.str();
+    // A UTF-8 byte order mark is not part of the text.
+    if (out.rfind("\xEF\xBB\xBF", 0) == 0) out.erase(0, 3);
+    return out;
+  }
+  log_.Error("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Packaged text resources, found by name in the resource folder: `resources/` beside the
+// executable (a build tree), `../share/helix/resources` (an install), or a folder given on the
+// command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log;
+
+class Resources {
+ public:
+  explicit Resources(Log& log) : log_(log) {}
+
+  /// Uses `folder` for every later load.
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  const std::filesystem::path& Folder() const { return folder_; }
+  /// The folder beside the running executable, or empty when none is found.
+  static std::filesystem::path FindBesideExecutable();
+
+  /// The UTF-8 text of resource `name` (a file name such as "expp.csv" or a name without
+  /// extension, tried with ".csv" and ".txt"). Missing or unreadable: an error line and nullopt.
+  /// Names that would leave the resource folder are refused.
+  std::optional<std::string> LoadText(std::string_view name) const;
+
+ private:
+  Log& log_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace engine

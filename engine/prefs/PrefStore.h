@@ -1,0 +1,95 @@
+#pragma once
+// The preference store: 32-bit signed integers by case-sensitive text key.
+//
+// Reads and writes work on values in memory and never touch storage; Save() makes every value
+// written so far durable, all of them in one SQLite transaction, so that a crash or power loss at
+// any moment leaves either the previous or the new saved values on disk, never a mix.
+//
+// When the file cannot be used (not a store, unreadable, unwritable) the store keeps working in
+// memory, writes one clear error line to the engine log, and never deletes or
+// overwrites the file it could not read: a damaged file is moved aside under a timestamped name
+// before a fresh store is started in its place.
+//
+// Three kinds of store, as seen by Save():
+// - never opened: memory only by choice; Save() copies Current() into Saved() and returns true.
+// - opened: durable; Save() writes the file, and on failure logs one line each time and returns
+//   false, leaving Saved() as it was.
+// - Open() failed: memory only against the game's wish; the one error line was written by Open(),
+//   so Save() copies Current() into Saved() (the scenario runner's "saved" view keeps working) and
+//   returns false without logging again. A store that was readable but not writable starts from
+//   its saved values; one that could not be read starts on defaults.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+class PrefStore {
+ public:
+  using Values = std::map<std::string, std::int32_t, std::less<>>;
+
+  /// A store that lives in memory only until Open() is called. `log` must outlive the store.
+  explicit PrefStore(Log& log);
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  /// Opens (or creates) the store file and loads its saved values, replacing those in memory.
+  /// Returns false when the store runs in memory only (the reason is in the engine log).
+  bool Open(const std::filesystem::path& file);
+  /// True when saves reach a file.
+  bool IsDurable() const { return db_ != nullptr; }
+  /// The file given to the last Open() (kept when it failed), empty when never opened.
+  const std::filesystem::path& File() const { return file_; }
+
+  /// The value under `key`, or `fallback` when the key was never written.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  /// True when `key` has a value in memory.
+  bool HasKey(std::string_view key) const;
+  /// Sets the value in memory; every later read sees it. No storage access.
+  void SetInt(std::string_view key, std::int32_t value);
+  /// Makes every value in memory durable. False (with an error line) when the write failed;
+  /// the values in memory are kept either way.
+  bool Save();
+
+  /// Values in memory; valid until the next write.
+  const Values& Current() const { return values_; }
+  /// Values as of the last successful save (or as loaded); valid until the next save.
+  const Values& Saved() const { return saved_; }
+
+ private:
+  enum class Outcome { kReady, kDamaged, kUnusable, kReadOnly };
+  struct Attempt {
+    Outcome outcome = Outcome::kUnusable;
+    std::string reason;  // why the file could not be used, for the one error line
+    Values loaded;
+  };
+
+  Attempt OpenDatabase();
+  Attempt CheckAndLoad();
+  Attempt ProbeWrite(bool createTable, Values loaded);
+  bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
+  void FallBackToMemory(std::string_view line, Values start);
+  void CloseDb();
+
+  Log& log_;
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;  // prepared once: every save runs it for each value
+  bool openFailed_ = false;
+  Values values_;
+  Values saved_;
+};
+
+/// The default store file: $XDG_DATA_HOME/<app>/prefs.sqlite, or ~/.local/share/<app>/prefs.sqlite.
+/// Creates nothing (Open() creates the folder); empty when there is no home folder to be found.
+std::filesystem::path DefaultPrefsPath(std::string_view appFolder);
+
+}  // namespace engine

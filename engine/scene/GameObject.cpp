@@ -1,0 +1,106 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string_view name) : world_(&world), name_(name) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (active && ActiveInHierarchy()) world_->OnShown(*this);
+}
+
+Vec3 GameObject::Position() const {
+  if (!parent_) return localPosition_;
+  return parent_->Position() + parent_->Rotation() * localPosition_;
+}
+
+Quat GameObject::Rotation() const {
+  if (!parent_) return localRotation_;
+  return (parent_->Rotation() * localRotation_).Normalized();
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = parent_->Rotation().Inverse() * (world - parent_->Position());
+}
+
+void GameObject::SetRotation(Quat world) {
+  world = world.Normalized();
+  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+}
+
+void GameObject::Rotate(Vec3 axis, float degrees, Space space) {
+  Quat turn = Quat::AngleAxis(degrees, axis);
+  if (space == Space::kSelf) {
+    localRotation_ = (localRotation_ * turn).Normalized();
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void GameObject::RotateEuler(Vec3 degrees, Space space) {
+  Quat turn = Quat::Euler(degrees);
+  if (space == Space::kSelf) {
+    localRotation_ = (localRotation_ * turn).Normalized();
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void GameObject::Translate(Vec3 delta, Space space) {
+  SetPosition(Position() + (space == Space::kSelf ? Rotation() * delta : delta));
+}
+
+bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+  HELIX_ASSERT(!parent || !parent->IsDescendantOf(*this), "an object cannot go under its own subtree");
+  HELIX_ASSERT(!parent || &parent->GetWorld() == world_, "parent from another world");
+  if (parent == parent_) return;
+  bool wasShown = ActiveInHierarchy();
+  Vec3 pos = Position();
+  Quat rot = Rotation();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    SetPosition(pos);
+    SetRotation(rot);
+  }
+  // Moving under a hidden parent hides; a removed parent takes its new children with it.
+  if (parent_ && parent_->removed_ && !removed_) world_->Remove(*this);
+  if (!wasShown && ActiveInHierarchy()) world_->OnShown(*this);
+}
+
+void GameObject::Adopt(std::unique_ptr<Component> component) {
+  HELIX_ASSERT(component->object_ == nullptr, "component already has an owner");
+  component->object_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  world_->Register(ref);
+}
+
+}  // namespace engine

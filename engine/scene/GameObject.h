@@ -1,0 +1,151 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a pose under an optional parent, children and
+// components. Objects are created, copied and removed through the World, which owns them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Assert.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+class World;
+
+enum class Space { kSelf, kWorld };
+
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string_view name) { name_ = name; }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string_view tag) { tag_ = tag; }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  /// The object's own active flag.
+  bool ActiveSelf() const { return active_; }
+  /// False when this object or any ancestor is hidden.
+  bool ActiveInHierarchy() const;
+  /// Shows or hides the object (and so its subtree). Showing brings to life components that were
+  /// waiting for it.
+  void SetActive(bool active);
+
+  /// Marked for removal: skipped by searches and callbacks; gone at the end of the frame.
+  bool IsRemoved() const { return removed_; }
+  /// Kept across scene loads (only whole trees from a root are kept).
+  bool IsKept() const { return kept_; }
+  /// A template: inert (no callbacks, no searches, no physics), only copied.
+  bool IsTemplate() const { return template_; }
+  /// Made by World::Instantiate from a template.
+  bool IsCopy() const { return copy_; }
+
+  // ---- pose ----
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  /// World position and rotation, derived through the parents.
+  Vec3 Position() const;
+  Quat Rotation() const;
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
+  Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
+  Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+  /// Turns by `degrees` about `axis`: an axis of the object's own frame (after its current
+  /// rotation) for Space::kSelf, a world axis for Space::kWorld.
+  void Rotate(Vec3 axis, float degrees, Space space = Space::kSelf);
+  /// One Euler rotation (degrees, z then x then y) applied about the world axes or own axes.
+  void RotateEuler(Vec3 degrees, Space space = Space::kSelf);
+  /// Moves by `delta`, given in world axes or in the object's own axes.
+  void Translate(Vec3 delta, Space space = Space::kSelf);
+
+  // ---- hierarchy ----
+  /// The parent, or nullptr for a root; valid for the current call.
+  GameObject* Parent() const { return parent_; }
+  /// Children in the order they were attached; valid until the hierarchy changes.
+  const std::vector<GameObject*>& Children() const { return children_; }
+  /// Moves under `parent` (nullptr: to the root). With `keepWorldPose` the world position and
+  /// rotation stay as they were; otherwise the local pose is kept.
+  void SetParent(GameObject* parent, bool keepWorldPose = true);
+  /// True when `ancestor` is this object or one of its ancestors.
+  bool IsDescendantOf(const GameObject& ancestor) const;
+
+  // ---- components ----
+  /// Adds a component, owned by this object; the reference lives as long as the object.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Adopt(std::move(owned));
+    return ref;
+  }
+  /// The first component of type T (or derived from it), or nullptr; valid for the current call.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  /// The first component of type T on this object or any descendant (shown or not).
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  World& GetWorld() const { return *world_; }
+  /// Creation order: a smaller number was created earlier.
+  std::uint64_t Order() const { return order_; }
+
+ private:
+  friend class World;
+  template <class T>
+  friend class Handle;
+  GameObject(World& world, std::string_view name);
+  void Adopt(std::unique_ptr<Component> component);
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool removed_ = false;
+  bool kept_ = false;
+  bool template_ = false;
+  bool copy_ = false;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t slot_ = 0;
+  std::uint64_t serial_ = 0;
+  std::uint64_t order_ = 0;
+};
+
+template <class T>
+void Handle<T>::Assign(T* target) {
+  if (!target) return;
+  if constexpr (std::is_same_v<T, GameObject>) {
+    slot_ = target->slot_;
+    serial_ = target->serial_;
+  } else {
+    const Component* c = target;
+    slot_ = c->slot_;
+    serial_ = c->serial_;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,397 @@
+#include "engine/scene/World.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+// Unique for the whole process: a handle from an earlier world can never match a newer thing.
+std::uint64_t gNextSerial = 1;
+}  // namespace
+
+namespace detail {
+GameObject* ResolveObject(std::uint32_t slot, std::uint64_t serial) {
+  World* w = gCurrent;
+  if (!w || slot >= w->objectSlots_.size()) return nullptr;
+  const auto& s = w->objectSlots_[slot];
+  return s.serial == serial ? s.object.get() : nullptr;
+}
+Component* ResolveComponent(std::uint32_t slot, std::uint64_t serial) {
+  World* w = gCurrent;
+  if (!w || slot >= w->componentSlots_.size()) return nullptr;
+  const auto& s = w->componentSlots_[slot];
+  return s.serial == serial ? s.component : nullptr;
+}
+}  // namespace detail
+
+World& Component::GetWorld() const { return object_->GetWorld(); }
+
+std::string Component::TypeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = (status == 0 && plain) ? plain : mangled;
+  std::free(plain);
+  return out;
+}
+
+World::World() {
+  HELIX_ASSERT(gCurrent == nullptr, "only one world may be live at a time");
+  gCurrent = this;
+  log_.SetEcho(false);
+}
+
+World::~World() {
+  // Objects (and so components) go before the systems they may talk to in their destructors.
+  for (GameObject* o : objects_)
+    if (o) o->removed_ = true;
+  removed_.clear();
+  for (GameObject* o : objects_)
+    if (o && !o->parent_) removed_.push_back(o);
+  DestroyRemoved();
+  systems_.clear();
+  gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::NewObject(std::string_view name, GameObject* parent, bool isTemplate) {
+  std::uint32_t slot;
+  if (!freeObjectSlots_.empty()) {
+    slot = freeObjectSlots_.back();
+    freeObjectSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(objectSlots_.size());
+    objectSlots_.emplace_back();
+  }
+  auto& s = objectSlots_[slot];
+  s.object.reset(new GameObject(*this, name));
+  s.serial = gNextSerial++;
+  GameObject& o = *s.object;
+  o.slot_ = slot;
+  o.serial_ = s.serial;
+  o.order_ = nextOrder_++;
+  o.template_ = isTemplate;
+  objects_.push_back(&o);
+  if (parent) o.SetParent(parent, false);
+  return o;
+}
+
+GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
+  return NewObject(name, parent, parent && parent->IsTemplate());
+}
+
+GameObject& World::CreateTemplate(std::string_view name) { return NewObject(name, nullptr, true); }
+
+GameObject& World::CopyTree(const GameObject& source, GameObject* parent) {
+  GameObject& copy = NewObject(source.name_, parent, false);
+  copy.tag_ = source.tag_;
+  copy.active_ = source.active_;
+  copy.copy_ = true;
+  copy.localPosition_ = source.localPosition_;
+  copy.localRotation_ = source.localRotation_;
+  for (const auto& c : source.components_) copy.Adopt(c->Clone());
+  for (const GameObject* child : source.children_) CopyTree(*child, &copy);
+  return copy;
+}
+
+GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rotation,
+                               GameObject* parent) {
+  Batch batch(*this);
+  GameObject& root = CopyTree(source, nullptr);
+  if (parent) root.SetParent(parent, false);
+  root.SetPosition(position);
+  root.SetRotation(rotation);
+  return root;
+}
+
+void World::Remove(GameObject& object) {
+  if (object.removed_) return;
+  removed_.push_back(&object);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->removed_ = true;
+    for (GameObject* child : o->children_) stack.push_back(child);
+  }
+}
+
+void World::KeepAcrossLoads(GameObject& object) {
+  if (object.parent_) object.SetParent(nullptr, true);
+  object.kept_ = true;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (GameObject* o : objects_)
+    if (o && o->tag_ == tag && Searchable(*o)) return o;
+  return nullptr;
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+  for (GameObject* o : objects_)
+    if (o && !o->removed_ && !o->template_ && o->name_ == name) return o;
+  return nullptr;
+}
+
+std::size_t World::ObjectCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](GameObject* o) { return o != nullptr; }));
+}
+
+// ---------------------------------------------------------------- components
+
+void World::Register(Component& c) {
+  std::uint32_t slot;
+  if (!freeComponentSlots_.empty()) {
+    slot = freeComponentSlots_.back();
+    freeComponentSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(componentSlots_.size());
+    componentSlots_.emplace_back();
+  }
+  auto& s = componentSlots_[slot];
+  s.component = &c;
+  s.serial = gNextSerial++;
+  c.slot_ = slot;
+  c.serial_ = s.serial;
+  c.order_ = nextOrder_++;
+  components_.push_back(&c);
+  unsigned mask = c.CallbackMask();
+  if (mask & Component::kHasFrame) frameList_.push_back(&c);
+  if (mask & Component::kHasAfterFrame) afterFrameList_.push_back(&c);
+
+  const GameObject& o = c.Object();
+  if (o.template_ || o.removed_ || !o.ActiveInHierarchy()) return;  // created when shown
+  if (batchDepth_ > 0) {
+    waitingCreate_.emplace_back(&c);
+  } else {
+    Create(c);
+  }
+}
+
+void World::Create(Component& c) {
+  c.created_ = true;
+  waitingStart_.emplace_back(&c);
+  Guard(c, "OnCreate", [&] { c.OnCreate(); });
+}
+
+void World::CreateWaiting() {
+  // Creation steps may add components of their own; those join the queue.
+  for (std::size_t i = 0; i < waitingCreate_.size(); ++i) {
+    Component* c = waitingCreate_[i].Get();
+    if (c && !c->created_ && Searchable(c->Object())) Create(*c);
+  }
+  waitingCreate_.clear();
+}
+
+void World::OnShown(GameObject& object) {
+  if (object.template_ || object.removed_) return;
+  std::vector<GameObject*> stack{&object};
+  std::vector<Component*> found;
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_) continue;
+    for (auto& c : o->components_)
+      if (!c->created_) found.push_back(c.get());
+    for (GameObject* child : o->children_) stack.push_back(child);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  for (Component* c : found) {
+    if (batchDepth_ > 0) {
+      waitingCreate_.emplace_back(c);
+    } else if (!c->created_) {
+      Create(*c);
+    }
+  }
+}
+
+World::Batch::Batch(World& world) : world_(world) { ++world_.batchDepth_; }
+World::Batch::~Batch() {
+  if (--world_.batchDepth_ == 0) world_.CreateWaiting();
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::StartStep() {
+  std::vector<Handle<Component>> later;
+  // Components created during this step start in it too: keep going until none is left.
+  while (!waitingStart_.empty()) {
+    std::vector<Handle<Component>> batch;
+    batch.swap(waitingStart_);
+    std::vector<Component*> due;
+    for (const auto& h : batch) {
+      Component* c = h.Get();
+      if (!c || c->started_) continue;
+      if (c->enabled_ && Searchable(c->Object())) {
+        due.push_back(c);
+      } else {
+        later.push_back(h);  // hidden or disabled: starts once it can
+      }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (Component* c : due) {
+      if (c->started_) continue;
+      c->started_ = true;
+      Guard(*c, "OnStart", [&] { c->OnStart(); });
+    }
+  }
+  waitingStart_.swap(later);
+}
+
+void World::DeliverPause(bool paused) {
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->created_ && Searchable(c->Object()))
+      Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+void World::Frame(double realSeconds) {
+  // 1. events
+  int steps = time_.BeginFrame(realSeconds);
+  for (bool paused : platform_.TakePauseReports()) DeliverPause(paused);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEvents(*this);
+  // 2. start
+  StartStep();
+  // 3. physics
+  for (int i = 0; i < steps; ++i)
+    for (std::size_t s = 0; s < systems_.size(); ++s)
+      systems_[s]->OnFixedStep(*this, Time::kFixedStep);
+  // 4. per-frame (components added during the loop wait for their start step)
+  std::size_t n = frameList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = frameList_[i];
+    if (c->started_ && c->enabled_ && Searchable(c->Object()))
+      Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+  }
+  // 5. after-frame
+  n = afterFrameList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = afterFrameList_[i];
+    if (c->started_ && c->enabled_ && Searchable(c->Object()))
+      Guard(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
+  }
+  // 6. end of frame: removals, then a requested load
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd(*this);
+  DestroyRemoved();
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    DoLoad(name);
+  }
+}
+
+void World::DestroyRemoved() {
+  while (!removed_.empty()) {
+    std::vector<GameObject*> roots;
+    roots.swap(removed_);
+    // Drop the dying from the ordered lists while they can still be asked whether they are dying.
+    auto dying = [](const Component* c) { return c->Object().removed_; };
+    std::erase_if(components_, dying);
+    std::erase_if(frameList_, dying);
+    std::erase_if(afterFrameList_, dying);
+    std::erase_if(objects_, [](const GameObject* o) { return o->removed_; });
+    for (GameObject* root : roots) {
+      // A root may sit under a parent that was removed too; that parent takes it along.
+      if (root->parent_ && root->parent_->removed_) continue;
+      if (root->parent_) {
+        auto& siblings = root->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
+        root->parent_ = nullptr;
+      }
+      DestroyObject(*root);
+    }
+  }
+}
+
+void World::DestroyObject(GameObject& object) {
+  // Children first, so that a component's destructor still finds its parent in place.
+  std::vector<GameObject*> children = object.children_;
+  for (GameObject* child : children) DestroyObject(*child);
+  while (!object.components_.empty()) {
+    Component* c = object.components_.back().get();
+    auto& cs = componentSlots_[c->slot_];
+    cs.component = nullptr;
+    cs.serial = 0;
+    freeComponentSlots_.push_back(c->slot_);
+    object.components_.pop_back();
+  }
+  std::uint32_t slot = object.slot_;
+  auto& s = objectSlots_[slot];
+  s.serial = 0;
+  s.object.reset();
+  freeObjectSlots_.push_back(slot);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+  for (auto& s : scenes_) {
+    HELIX_ASSERT(s.name != name, "scene registered twice");
+    HELIX_ASSERT(s.buildIndex != buildIndex, "build index used twice");
+  }
+  scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+bool World::HasScene(std::string_view name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == name; });
+}
+
+void World::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    log_.Error("scene \"" + std::string(name) + "\" is not registered; load ignored");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+void World::LoadScene(int buildIndex) {
+  for (auto& s : scenes_)
+    if (s.buildIndex == buildIndex) {
+      pendingScene_ = s.name;
+      return;
+    }
+  log_.Error("no scene has build index " + std::to_string(buildIndex) + "; load ignored");
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  if (!HasScene(name)) {
+    log_.Error("scene \"" + std::string(name) + "\" is not registered");
+    return false;
+  }
+  DoLoad(std::string(name));
+  return true;
+}
+
+void World::DoLoad(const std::string& name) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnload(*this);
+  for (GameObject* o : objects_)
+    if (o && !o->parent_ && !o->kept_) Remove(*o);
+  DestroyRemoved();
+  waitingStart_.erase(std::remove_if(waitingStart_.begin(), waitingStart_.end(),
+                                     [](const Handle<Component>& h) { return !h; }),
+                      waitingStart_.end());
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == name; });
+  sceneName_ = it->name;
+  sceneIndex_ = it->buildIndex;
+  Batch batch(*this);
+  it->builder(*this);
+}
+
+void World::ReportException(Component& component, const char* callback, const char* what) {
+  log_.Error("exception in " + component.TypeName() + "::" + callback + " on object '" +
+             component.Object().Name() + "': " + what);
+}
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#pragma once
+// The world: every scene object, the frame, the scene loader, and the services a component can
+// reach (time, random, log, preferences, input, platform, resources).
+//
+// One world is live at a time (World::Current()); weak handles resolve against it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Resources.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/System.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+/// Builds a scene: creates its objects and sets their components' fields, as a scene editor would.
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The live world, or nullptr.
+  static World* Current();
+
+  // ---- services (each lives as long as the world) ----
+  Time& GetTime() { return time_; }
+  Random& GetRandom() { return random_; }
+  Log& GetLog() { return log_; }
+  PrefStore& Prefs() { return prefs_; }
+  Input& GetInput() { return input_; }
+  Platform& GetPlatform() { return platform_; }
+  Resources& GetResources() { return resources_; }
+
+  // ---- objects ----
+  /// A new shown object at the origin, under `parent` when given. Valid until it is removed.
+  GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
+  /// A new template root: an inert tree that is only ever copied.
+  GameObject& CreateTemplate(std::string_view name);
+  /// A copy of `source`'s tree with its components, its root at a world position and rotation and
+  /// under `parent` when given. The copies' creation steps run at once (if shown).
+  GameObject& Instantiate(const GameObject& source, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr);
+  /// Marks an object and its subtree for removal at the end of the frame. Twice is harmless.
+  void Remove(GameObject& object);
+  /// Keeps a root object (with its subtree) across scene loads; a child is moved to the root.
+  void KeepAcrossLoads(GameObject& object);
+
+  /// The first shown, unremoved component of type T in creation order, or nullptr.
+  template <class T>
+  T* FindFirst() const {
+    for (Component* c : components_)
+      if (c && Searchable(c->Object()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  /// Every shown, unremoved component of type T in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && Searchable(c->Object()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  /// The first shown, unremoved object with `tag` in creation order, or nullptr.
+  GameObject* FindWithTag(std::string_view tag) const;
+  /// The first unremoved, non-template object named `name` (shown or not), or nullptr.
+  GameObject* FindByName(std::string_view name) const;
+  /// Every live object in creation order (templates included); valid until the next creation.
+  const std::vector<GameObject*>& Objects() const { return objects_; }
+  std::size_t ObjectCount() const;
+
+  // ---- creation batches ----
+  /// While a batch is open, creation steps wait; they run, in creation order, when the last
+  /// batch closes. Scene builds run inside one; tests that wire objects by hand can use one too.
+  class Batch {
+   public:
+    explicit Batch(World& world);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // ---- scenes ----
+  void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+  /// Asks for a scene load; it takes effect at the end of the current frame (the rest of the
+  /// caller's operation still runs). An unknown name is an error line and nothing else.
+  void LoadScene(std::string_view name);
+  void LoadScene(int buildIndex);
+  /// Loads a scene at once (start-up, tests). False when no such scene is registered.
+  bool LoadSceneNow(std::string_view name);
+  const std::string& SceneName() const { return sceneName_; }
+  int SceneBuildIndex() const { return sceneIndex_; }
+  bool HasScene(std::string_view name) const;
+  /// The scene load asked for in this frame, empty when none.
+  const std::string& PendingScene() const { return pendingScene_; }
+
+  // ---- the frame ----
+  /// Runs one frame of `realSeconds` (the headless backend passes exactly 1/60).
+  void Frame(double realSeconds);
+  /// Frames begun so far.
+  long long FrameNumber() const { return time_.FrameCount(); }
+
+  // ---- systems ----
+  /// The system of type T, made on first use; lives as long as the world.
+  template <class T>
+  T& GetSystem() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    systemIndex_.emplace(std::type_index(typeid(T)), systems_.size());
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  /// The system of type T if it exists, else nullptr.
+  template <class T>
+  T* FindSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+  /// Runs `fn` as a callback of `component`: an exception escaping it becomes an error line
+  /// naming the object and the component, and the frame goes on.
+  template <class Fn>
+  void Guard(Component& component, const char* callback, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportException(component, callback, e.what());
+    } catch (...) {
+      ReportException(component, callback, "unknown exception");
+    }
+  }
+
+  /// True when an object takes part in searches and callbacks: shown, not removed, not a template.
+  static bool Searchable(const GameObject& o) {
+    return !o.IsRemoved() && !o.IsTemplate() && o.ActiveInHierarchy();
+  }
+
+ private:
+  friend class GameObject;
+  friend GameObject* detail::ResolveObject(std::uint32_t, std::uint64_t);
+  friend Component* detail::ResolveComponent(std::uint32_t, std::uint64_t);
+
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> object;
+    std::uint64_t serial = 0;
+  };
+  struct ComponentSlot {
+    Component* component = nullptr;
+    std::uint64_t serial = 0;
+  };
+
+  GameObject& NewObject(std::string_view name, GameObject* parent, bool isTemplate);
+  GameObject& CopyTree(const GameObject& source, GameObject* parent);
+  void Register(Component& component);
+  void Create(Component& component);
+  void CreateWaiting();
+  void OnShown(GameObject& object);
+  void StartStep();
+  void DeliverPause(bool paused);
+  void DestroyRemoved();
+  void DestroyObject(GameObject& object);
+  void DoLoad(const std::string& name);
+  void ReportException(Component& component, const char* callback, const char* what);
+  void Compact();
+
+  Time time_;
+  Random random_;
+  Log log_;
+  PrefStore prefs_{log_};
+  Input input_;
+  Platform platform_;
+  Resources resources_{log_};
+
+  std::vector<ObjectSlot> objectSlots_;
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<std::uint32_t> freeObjectSlots_;
+  std::vector<std::uint32_t> freeComponentSlots_;
+  std::vector<GameObject*> objects_;      // creation order; nullptr once destroyed (compacted)
+  std::vector<Component*> components_;    // creation order; nullptr once destroyed (compacted)
+  std::vector<Component*> frameList_;     // components with OnFrame, creation order
+  std::vector<Component*> afterFrameList_;
+  std::vector<Handle<Component>> waitingCreate_;
+  std::vector<Handle<Component>> waitingStart_;
+  std::vector<GameObject*> removed_;
+  bool needCompact_ = false;
+  int batchDepth_ = 0;
+  std::uint64_t nextOrder_ = 1;
+
+  struct SceneEntry {
+    std::string name;
+    int buildIndex;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> scenes_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  std::string pendingScene_;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, std::size_t> systemIndex_;
+};
+
+}  // namespace engine

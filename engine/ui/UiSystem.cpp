@@ -1,0 +1,48 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void Button::OnCreate() { GetWorld().GetSystem<UiSystem>(); }
+
+std::vector<Widget*> UiSystem::DrawOrder() const {
+  std::vector<Widget*> widgets = world_.FindAll<Widget>();
+  std::stable_sort(widgets.begin(), widgets.end(),
+                   [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
+  return widgets;
+}
+
+Widget* UiSystem::HitTest(float x, float y) const {
+  std::vector<Widget*> widgets = DrawOrder();
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+    if ((*it)->blocksPointer && (*it)->rect.Contains(x, y)) return *it;
+  return nullptr;
+}
+
+void UiSystem::OnEvents(World& world) {
+  const Input& input = world.GetInput();
+  if (input.PressBegan()) {
+    if (Button* old = pressed_.Get()) old->pressed_ = false;
+    pressed_.Reset();
+    auto* button = dynamic_cast<Button*>(HitTest(input.PointerX(), input.PointerY()));
+    if (button && button->interactable && button->Enabled()) {
+      button->pressed_ = true;
+      pressed_ = Handle<Button>(button);
+    }
+  }
+  if (input.PressEnded()) {
+    Button* button = pressed_.Get();
+    pressed_.Reset();
+    if (!button) return;
+    button->pressed_ = false;
+    // The release must land on the same button, which must still be shown and interactable.
+    bool inside = HitTest(input.PointerX(), input.PointerY()) == button;
+    if (inside && button->interactable && button->Enabled())
+      world.Guard(*button, "Click", [&] { button->Click(); });
+  }
+}
+
+}  // namespace engine

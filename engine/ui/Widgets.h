@@ -1,0 +1,143 @@
+#pragma once
+// Interface widgets as components, laid out in the 1080×1920 reference frame ((0, 0) at the top
+// left). A widget is shown and hidden through its object's active flag. Drawing is the
+// renderer's business; here is what the game and the hit testing need.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// A rectangle in reference pixels.
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  float CenterX() const { return x + w * 0.5f; }
+  float CenterY() const { return y + h * 0.5f; }
+};
+
+/// An RGBA colour, each channel 0 to 1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
+/// Base of every widget: where it stands and whether it catches the pointer.
+class Widget : public Component {
+ public:
+  Rect rect;
+  /// A widget that blocks the pointer for whatever lies under it (panels do, labels do not).
+  bool blocksPointer = true;
+  /// Draw order among widgets: higher is in front; equal layers go by creation order.
+  int layer = 0;
+
+ protected:
+  Widget() = default;
+  Widget(const Widget&) = default;
+};
+
+/// A filled (rounded) rectangle: panels, backgrounds and icons.
+class Image : public ComponentOf<Image, Widget> {
+ public:
+  Color color{1, 1, 1, 1};
+  float cornerRadius = 24;
+  /// A simple icon drawn by the renderer inside the rectangle ("", "sound-on", "arrow-left", ...).
+  std::string icon;
+};
+
+enum class TextAlign { kLeft, kCenter, kRight };
+
+/// A text label.
+class Label : public ComponentOf<Label, Widget> {
+ public:
+  Label() { blocksPointer = false; }
+  const std::string& Text() const { return text_; }
+  /// Sets the text (UTF-8). Setting the same text again costs nothing downstream.
+  void SetText(std::string_view text) {
+    if (text_ != text) {
+      text_ = text;
+      ++revision_;
+    }
+  }
+  /// Changes each time the text changes, so renderers can cache what they drew.
+  unsigned Revision() const { return revision_; }
+
+  float fontSize = 64;
+  Color color{0.1f, 0.1f, 0.15f, 1};
+  TextAlign align = TextAlign::kCenter;
+  /// Long texts wrap onto several lines inside the rectangle.
+  bool wrap = false;
+
+ private:
+  std::string text_;
+  unsigned revision_ = 0;
+};
+
+/// A button bound to one public operation of a component.
+class Button : public ComponentOf<Button, Widget> {
+ public:
+  /// Makes sure the world does hit testing once a button exists.
+  void OnCreate() override;
+
+  /// Binds the button to `operation` of `target`: a tap calls it. The target is held weakly: a
+  /// target that is gone makes the tap do nothing.
+  template <class T>
+  void Bind(T& target, void (T::*method)(), std::string_view operation) {
+    operation_ = operation;
+    Handle<T> handle(target);
+    action_ = [handle, method] {
+      if (T* t = handle.Get()) (t->*method)();
+    };
+  }
+  /// Binds to any callable, for engine and tool buttons.
+  void BindAction(std::function<void()> action, std::string_view operation) {
+    operation_ = operation;
+    action_ = std::move(action);
+  }
+  /// The name of the bound public operation ("" when unbound).
+  const std::string& Operation() const { return operation_; }
+  /// Calls the bound operation (what a completed tap does).
+  void Click() {
+    if (action_) action_();
+  }
+
+  /// A non-interactable button looks dimmed and ignores taps.
+  bool interactable = true;
+  Color color{1, 1, 1, 1};
+  /// True between a press that landed on this button and its release.
+  bool Pressed() const { return pressed_; }
+
+ private:
+  friend class UiSystem;
+  std::string operation_;
+  std::function<void()> action_;
+  bool pressed_ = false;
+};
+
+/// A horizontal bar showing a value in a range.
+class Slider : public ComponentOf<Slider, Widget> {
+ public:
+  Slider() { blocksPointer = false; }
+  float MinValue() const { return min_; }
+  float MaxValue() const { return max_; }
+  float Value() const { return value_; }
+  /// Sets the range; the value is clamped into it.
+  void SetRange(float minValue, float maxValue) {
+    min_ = minValue;
+    max_ = maxValue < minValue ? minValue : maxValue;
+    SetValue(value_);
+  }
+  /// Sets the value, clamped into the range.
+  void SetValue(float value) { value_ = value < min_ ? min_ : (value > max_ ? max_ : value); }
+  /// 0 to 1 along the bar.
+  float Fraction() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
+
+  Color fillColor{0.3f, 0.8f, 0.5f, 1};
+  Color backColor{0.9f, 0.9f, 0.92f, 1};
+
+ private:
+  float min_ = 0, max_ = 1, value_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "tools/sim/Runner.h"
+
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "scenes/Scenes.h"
+
+namespace sim {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}
+
+Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+Runner::~Runner() = default;
+
+bool Runner::Start() {
+  world_ = std::make_unique<engine::World>();
+  engine::World& w = *world_;
+  w.GetLog().SetEcho(options_.echoLog);
+  w.GetRandom().Seed(options_.seed);
+  w.GetPlatform().SetSystemLanguage(options_.lang);
+  w.GetPlatform().SetRunning(options_.platform);
+  w.GetResources().SetFolder(options_.resources.empty()
+                                 ? engine::Resources::FindBesideExecutable()
+                                 : std::filesystem::path(options_.resources));
+  if (!options_.prefsFile.empty()) w.Prefs().Open(options_.prefsFile);
+  helix::RegisterScenes(w);
+  std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
+  if (!w.HasScene(scene)) {
+    err_ << "helix-sim: no scene named \"" << scene << "\"\n";
+    return false;
+  }
+  w.LoadSceneNow(scene);
+  return true;
+}
+
+engine::InputFrame Runner::Idle() const {
+  engine::InputFrame in;
+  in.pointerX = pointerX_;
+  in.pointerY = pointerY_;
+  in.tilt = tilt_;
+  return in;
+}
+
+void Runner::RunFrame(engine::InputFrame input) {
+  if (bot_ != BotMode::kOff) DriveBot(bot_, *world_, input);
+  pointerX_ = input.pointerX;
+  pointerY_ = input.pointerY;
+  world_->GetInput().BeginFrame(input);
+  world_->Frame(kFrameSeconds);
+}
+
+bool Runner::Tap(float x, float y) {
+  engine::InputFrame press = Idle();
+  press.pointerDown = true;
+  press.pointerX = x;
+  press.pointerY = y;
+  RunFrame(press);
+  engine::InputFrame release = Idle();
+  release.pointerX = x;
+  release.pointerY = y;
+  RunFrame(release);
+  return true;
+}
+
+bool Runner::Execute(const Step& step) {
+  auto fail = [&](const std::string& msg) {
+    err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
+    return false;
+  };
+  engine::World& w = *world_;
+  switch (step.kind) {
+    case StepKind::kFrames:
+      for (int i = 0; i < step.count; ++i) RunFrame(Idle());
+      return true;
+    case StepKind::kPress: {
+      engine::Button* found = nullptr;
+      bool anyBound = false;
+      for (engine::GameObject* o : w.Objects()) {
+        if (o->IsRemoved() || o->IsTemplate()) continue;
+        for (const auto& c : o->Components()) {
+          auto* b = dynamic_cast<engine::Button*>(c.get());
+          if (!b || b->Operation() != step.word) continue;
+          anyBound = true;
+          if (!found && o->ActiveInHierarchy()) found = b;
+        }
+      }
+      if (!anyBound) return fail("no button is bound to \"" + step.word + "\"");
+      if (!found) return fail("the button bound to \"" + step.word + "\" is hidden");
+      if (!found->interactable || !found->Enabled())
+        return fail("the button bound to \"" + step.word + "\" is not interactable");
+      float x = found->rect.CenterX(), y = found->rect.CenterY();
+      engine::Widget* top = w.GetSystem<engine::UiSystem>().HitTest(x, y);
+      if (top != found)
+        return fail("the button bound to \"" + step.word + "\" is covered by '" +
+                    (top ? top->Object().Name() : std::string("nothing")) + "'");
+      return Tap(x, y);
+    }
+    case StepKind::kTap:
+      return Tap(step.x, step.y);
+    case StepKind::kDrag: {
+      float perFrame = step.x / static_cast<float>(step.count);
+      for (int i = 0; i < step.count; ++i) {
+        engine::InputFrame in = Idle();
+        in.pointerDown = true;
+        in.moveX = perFrame;
+        in.pointerX = pointerX_ + perFrame;
+        RunFrame(in);
+      }
+      RunFrame(Idle());
+      return true;
+    }
+    case StepKind::kBack: {
+      engine::InputFrame in = Idle();
+      in.backReleased = true;
+      RunFrame(in);
+      return true;
+    }
+    case StepKind::kBackground:
+    case StepKind::kForeground:
+      w.GetPlatform().ReportPause(step.kind == StepKind::kBackground);
+      RunFrame(Idle());
+      return true;
+    case StepKind::kTilt:
+      tilt_ = {step.x, step.y, step.z};
+      return true;
+    case StepKind::kLang:
+      w.GetPlatform().SetSystemLanguage(step.word);
+      return true;
+    case StepKind::kPlatform:
+      w.GetPlatform().SetRunning(step.word == "android" ? engine::RuntimePlatform::kAndroid
+                                                        : engine::RuntimePlatform::kDesktop);
+      return true;
+    case StepKind::kBot:
+      if (step.word == "off") {
+        bot_ = BotMode::kOff;
+        return true;
+      }
+      if (!BotAvailable()) return fail("autoplay is not part of this build yet");
+      bot_ = step.word == "win" ? BotMode::kWin : BotMode::kLose;
+      return true;
+    case StepKind::kDump:
+      out_ << Dump().Dump() << "\n";
+      out_.flush();
+      return true;
+  }
+  return fail("unhandled step");
+}
+
+int Runner::Run(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (!Execute(step)) return kExitBadScript;
+    if (world_->GetPlatform().QuitRequested()) break;
+  }
+  return kExitOk;
+}
+
+namespace {
+
+Json ObjectState(const engine::GameObject& o) {
+  Json j = Json::Object();
+  j.Set("shown", o.ActiveInHierarchy());
+  if (auto* label = o.GetComponent<engine::Label>()) j.Set("text", label->Text());
+  if (auto* slider = o.GetComponent<engine::Slider>()) j.Set("value", slider->Value());
+  if (auto* button = o.GetComponent<engine::Button>()) j.Set("interactable", button->interactable);
+  return j;
+}
+
+Json Values(const engine::PrefStore::Values& values) {
+  Json j = Json::Object();
+  for (const auto& [key, value] : values) j.Set(key, value);
+  return j;
+}
+
+}  // namespace
+
+Json Runner::Dump() {
+  engine::World& w = *world_;
+  Json dump = Json::Object();
+  dump.Set("frame", w.FrameNumber());
+  dump.Set("scene", w.SceneName());
+  dump.Set("timeScale", w.GetTime().Scale());
+  // Objects of the scenes, by name; copies made at run time (tower rings and the like) are the
+  // play section's business. A repeated name gets "#2", "#3", ... in creation order.
+  Json objects = Json::Object();
+  for (engine::GameObject* o : w.Objects()) {
+    if (o->IsRemoved() || o->IsTemplate() || o->IsCopy()) continue;
+    std::string key = o->Name();
+    for (int n = 2; objects.Get(key); ++n) key = o->Name() + "#" + std::to_string(n);
+    objects.Set(key, ObjectState(*o));
+  }
+  dump.Set("objects", std::move(objects));
+  dump.Set("prefs", Values(w.Prefs().Current()));
+  dump.Set("saved", Values(w.Prefs().Saved()));
+  Json log = Json::Array();
+  for (const auto& line : w.GetLog().TakeNew())
+    log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
+  dump.Set("log", std::move(log));
+  AddGameSections(w, dump);
+  return dump;
+}
+
+}  // namespace sim

@@ -1,0 +1,70 @@
+#pragma once
+// The headless scenario runner: the real scenes with null backends, driven by a script.
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "tools/sim/Json.h"
+#include "tools/sim/Script.h"
+
+namespace sim {
+
+struct RunnerOptions {
+  std::string scene;      ///< start scene; empty: the game's own start ("MainScene")
+  std::string prefsFile;  ///< preference store file; empty: a store in memory only
+  std::string resources;  ///< resource folder; empty: the one beside the executable
+  std::uint64_t seed = 1;
+  std::string lang = "en";
+  engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
+  bool echoLog = true;    ///< engine log lines also go to standard error
+};
+
+enum class BotMode { kOff, kWin, kLose };
+
+/// Exit statuses of the runner.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;    ///< the game could not start
+inline constexpr int kExitBadScript = 2;  ///< a bad script or a step that cannot be carried out
+
+class Runner {
+ public:
+  Runner(RunnerOptions options, std::ostream& out, std::ostream& err);
+  ~Runner();
+
+  /// Builds the world and loads the start scene. False (with a message on `err`) on failure.
+  bool Start();
+  /// Runs every step; returns an exit status.
+  int Run(const std::vector<Step>& steps);
+  /// Carries out one step; false (with a message naming its line) when it cannot be done.
+  bool Execute(const Step& step);
+
+  /// The state as the `dump` step prints it.
+  Json Dump();
+  engine::World& GetWorld() { return *world_; }
+  /// Runs one frame of 1/60 s with `input` (the bot may add to it).
+  void RunFrame(engine::InputFrame input);
+
+ private:
+  bool Tap(float x, float y);
+  engine::InputFrame Idle() const;
+
+  RunnerOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<engine::World> world_;
+  engine::Vec3 tilt_;
+  float pointerX_ = 540, pointerY_ = 960;
+  BotMode bot_ = BotMode::kOff;
+};
+
+/// Fills the dump sections that belong to the game (sounds, banners, play).
+void AddGameSections(engine::World& world, Json& dump);
+/// Lets the autoplay bot steer one frame. False when no bot is built for `mode`.
+bool DriveBot(BotMode mode, engine::World& world, engine::InputFrame& input);
+/// True when the build has an autoplay bot.
+bool BotAvailable();
+
+}  // namespace sim

@@ -1,0 +1,43 @@
+#pragma once
+// The runner's script language: one step a line, '#' starts a comment.
+//
+//   frames N            run N frames of 1/60 s
+//   press OPERATION     tap the centre of the first shown button bound to OPERATION
+//   tap X Y             press at reference pixel (X, Y), release in the next frame
+//   drag DX N           hold, move DX reference pixels evenly over N frames, release
+//   back                the back key is released in the next frame
+//   background          the application goes to the background
+//   foreground          the application comes back
+//   tilt X Y Z          device tilt from now on
+//   lang CODE           the system language from now on
+//   platform desktop|android
+//   bot win|lose|off    autoplay
+//   dump                print the state as one JSON line
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+enum class StepKind {
+  kFrames, kPress, kTap, kDrag, kBack, kBackground, kForeground, kTilt, kLang, kPlatform, kBot, kDump
+};
+
+struct Step {
+  StepKind kind = StepKind::kFrames;
+  int line = 0;      ///< 1-based line in the script
+  int count = 0;     ///< frames N, drag's N
+  float x = 0, y = 0, z = 0;  ///< tap X Y, drag DX, tilt X Y Z
+  std::string word;  ///< press OPERATION, lang CODE, platform, bot mode
+};
+
+struct ParsedScript {
+  std::vector<Step> steps;
+  std::string error;  ///< empty when the whole script is valid; else "line N: ..."
+  bool ok() const { return error.empty(); }
+};
+
+/// Parses a whole script; the first bad line stops it with a message naming that line.
+ParsedScript ParseScript(std::string_view text);
+
+}  // namespace sim
