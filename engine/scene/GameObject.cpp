@@ -19,6 +19,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  ++world_->hierarchyRevision_;
   if (active && ActiveInHierarchy()) world_->OnShown(*this);
 }
 
@@ -77,6 +78,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   HELIX_ASSERT(!parent || !parent->IsDescendantOf(*this), "an object cannot go under its own subtree");
   HELIX_ASSERT(!parent || &parent->GetWorld() == world_, "parent from another world");
   if (parent == parent_) return;
+  ++world_->hierarchyRevision_;
   bool wasShown = ActiveInHierarchy();
   Vec3 pos = Position();
   Quat rot = Rotation();

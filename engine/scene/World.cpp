@@ -113,6 +113,7 @@ GameObject& World::Instantiate(const GameObject& source, Vec3 position, Quat rot
 
 void World::Remove(GameObject& object) {
   if (object.removed_) return;
+  ++hierarchyRevision_;
   removed_.push_back(&object);
   std::vector<GameObject*> stack{&object};
   while (!stack.empty()) {

@@ -84,6 +84,9 @@ class World {
   /// Every live object in creation order (templates included); valid until the next creation.
   const std::vector<GameObject*>& Objects() const { return objects_; }
   std::size_t ObjectCount() const;
+  /// Changes whenever an object is shown, hidden, reparented or removed, so that systems can
+  /// skip re-checking what cannot have changed.
+  std::uint64_t HierarchyRevision() const { return hierarchyRevision_; }
 
   // ---- creation batches ----
   /// While a batch is open, creation steps wait; they run, in creation order, when the last
@@ -182,7 +185,6 @@ class World {
   void DestroyObject(GameObject& object);
   void DoLoad(const std::string& name);
   void ReportException(Component& component, const char* callback, const char* what);
-  void Compact();
 
   Time time_;
   Random random_;
@@ -203,7 +205,7 @@ class World {
   std::vector<Handle<Component>> waitingCreate_;
   std::vector<Handle<Component>> waitingStart_;
   std::vector<GameObject*> removed_;
-  bool needCompact_ = false;
+  std::uint64_t hierarchyRevision_ = 1;
   int batchDepth_ = 0;
   std::uint64_t nextOrder_ = 1;
 
