@@ -1,0 +1,69 @@
+#include "tools/sim/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace sim {
+namespace {
+
+TEST(ScriptTest, ParsesEveryStepWithCommentsAndBlankLines) {
+  ParsedScript s = ParseScript(
+      "# a comment\n"
+      "frames 10\n"
+      "\n"
+      "press GameStart   # trailing comment\n"
+      "tap 540 960.5\n"
+      "drag -300 12\n"
+      "back\nbackground\nforeground\n"
+      "tilt 0 1 -0.5\n"
+      "lang ko\nplatform android\nbot win\ndump");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.steps.size(), 12u);
+  EXPECT_EQ(s.steps[0].kind, StepKind::kFrames);
+  EXPECT_EQ(s.steps[0].count, 10);
+  EXPECT_EQ(s.steps[0].line, 2);
+  EXPECT_EQ(s.steps[1].word, "GameStart");
+  EXPECT_EQ(s.steps[1].line, 4);
+  EXPECT_FLOAT_EQ(s.steps[2].y, 960.5f);
+  EXPECT_FLOAT_EQ(s.steps[3].x, -300);
+  EXPECT_EQ(s.steps[3].count, 12);
+  EXPECT_FLOAT_EQ(s.steps[7].z, -0.5f);
+  EXPECT_EQ(s.steps[9].word, "android");
+  EXPECT_EQ(s.steps[11].kind, StepKind::kDump);
+}
+
+TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"frames 1\njump 3", "line 2: unknown step \"jump\""},
+      {"frames ten", "line 1: malformed frame count \"ten\""},
+      {"frames -1", "line 1: malformed frame count \"-1\""},
+      {"frames 99999999999", "line 1: malformed frame count"},
+      {"tap 1x 2", "line 1: malformed number \"1x\""},
+      {"tap 540 2000", "line 1: tap outside the 1080x1920 frame"},
+      {"drag 100 0", "line 1: malformed frame count \"0\""},
+      {"tilt 0 nan 0", "line 1: malformed number \"nan\""},
+      {"\n\npress", "line 3: \"press\" takes 1 argument, got 0"},
+      {"dump now", "line 1: \"dump\" takes 0 arguments, got 1"},
+      {"platform ios", "line 1: platform must be desktop or android"},
+      {"bot maybe", "line 1: bot must be win, lose or off"},
+  };
+  for (const Case& c : cases) {
+    ParsedScript s = ParseScript(c.script);
+    EXPECT_FALSE(s.ok()) << c.script;
+    EXPECT_EQ(s.error.rfind(c.error, 0), 0u) << c.script << " gave: " << s.error;
+    EXPECT_TRUE(s.steps.empty());
+  }
+}
+
+TEST(ScriptTest, NumbersIgnoreTheLocaleAndWindowsLineEnds) {
+  ParsedScript s = ParseScript("tap 10.25 20\r\nframes 2\r\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  EXPECT_FLOAT_EQ(s.steps[0].x, 10.25f);
+  EXPECT_EQ(s.steps[1].count, 2);
+  EXPECT_FALSE(ParseScript("tap 10,25 20").ok());
+}
+
+}  // namespace
+}  // namespace sim
