@@ -3,6 +3,7 @@
 // Objects keep their keys in insertion order, so dumps read the same way every run.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,8 @@ class Json {
   static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 
   bool operator==(const Json& other) const;
+  /// Lets test frameworks print values as JSON text.
+  friend void PrintTo(const Json& j, std::ostream* os) { *os << j.Dump(); }
 
  private:
   void DumpTo(std::string& out) const;

@@ -26,7 +26,11 @@ bool Runner::Start() {
                                  ? engine::Resources::FindBesideExecutable()
                                  : std::filesystem::path(options_.resources));
   if (!options_.prefsFile.empty()) w.Prefs().Open(options_.prefsFile);
-  helix::RegisterScenes(w);
+  if (options_.registerScenes) {
+    options_.registerScenes(w);
+  } else {
+    helix::RegisterScenes(w);
+  }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
     err_ << "helix-sim: no scene named \"" << scene << "\"\n";

@@ -1,6 +1,7 @@
 #pragma once
 // The headless scenario runner: the real scenes with null backends, driven by a script.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,6 +21,8 @@ struct RunnerOptions {
   std::string lang = "en";
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   bool echoLog = true;    ///< engine log lines also go to standard error
+  /// Registers the scenes to run; empty: the game's own.
+  std::function<void(engine::World&)> registerScenes;
 };
 
 enum class BotMode { kOff, kWin, kLose };

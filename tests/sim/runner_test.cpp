@@ -1,0 +1,129 @@
+#include "tools/sim/Runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/ui/Widgets.h"
+
+namespace sim {
+namespace {
+
+class Toggle : public engine::ComponentOf<Toggle> {
+ public:
+  void Open() { GetWorld().Prefs().SetInt("opened", GetWorld().Prefs().GetInt("opened") + 1); }
+  void Save() { GetWorld().Prefs().Save(); }
+};
+
+// A small menu: one working button, one hidden, one dimmed, one under a panel.
+void MenuScene(engine::World& w) {
+  auto& controller = w.CreateObject("Controller").AddComponent<Toggle>();
+  auto button = [&](const char* name, engine::Rect rect) -> engine::Button& {
+    auto& b = w.CreateObject(name).AddComponent<engine::Button>();
+    b.rect = rect;
+    b.Bind(controller, &Toggle::Open, name);
+    return b;
+  };
+  button("Open", {0, 0, 200, 200});
+  button("Hidden", {0, 300, 200, 200}).Object().SetActive(false);
+  button("Dimmed", {0, 600, 200, 200}).interactable = false;
+  button("Covered", {0, 900, 200, 200});
+  auto& panel = w.CreateObject("Panel").AddComponent<engine::Image>();
+  panel.rect = {0, 850, 1080, 400};
+  auto& save = w.CreateObject("Save").AddComponent<engine::Button>();
+  save.rect = {500, 0, 200, 200};
+  save.Bind(controller, &Toggle::Save, "Save");
+  w.CreateObject("Score").AddComponent<engine::Label>().SetText("Best: 7 \"quoted\"");
+  w.CreateObject("Score").AddComponent<engine::Slider>().SetValue(0.5f);
+}
+
+struct RunResult {
+  int status;
+  std::string out, err;
+};
+
+RunResult RunScript(const std::string& text) {
+  std::ostringstream out, err;
+  RunnerOptions options;
+  options.echoLog = false;
+  options.registerScenes = [](engine::World& w) { w.RegisterScene("MainScene", 0, MenuScene); };
+  Runner runner(options, out, err);
+  EXPECT_TRUE(runner.Start());
+  ParsedScript script = ParseScript(text);
+  EXPECT_TRUE(script.ok()) << script.error;
+  int status = runner.Run(script.steps);
+  return {status, out.str(), err.str()};
+}
+
+TEST(RunnerTest, PressTapsTheBoundButtonAndDumpShowsObjectsAndPrefs) {
+  RunResult r = RunScript("press Open\npress Open\npress Save\npress Open\ndump\n");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  auto dump = Json::Parse(r.out);
+  ASSERT_TRUE(dump);
+  EXPECT_EQ(dump->Find("frame")->AsNumber(), 8);  // each press is a press frame and a release frame
+  EXPECT_EQ(dump->Find("scene")->AsString(), "MainScene");
+  EXPECT_EQ(dump->Find("prefs.opened")->AsNumber(), 3);
+  EXPECT_EQ(dump->Find("saved.opened")->AsNumber(), 2);
+  EXPECT_FALSE(dump->Find("objects.Hidden.shown")->AsBool());
+  EXPECT_FALSE(dump->Find("objects.Dimmed.interactable")->AsBool());
+  EXPECT_EQ(dump->Find("objects.Score.text")->AsString(), "Best: 7 \"quoted\"");
+  EXPECT_EQ(dump->Find("objects.Score#2.value")->AsNumber(), 0.5);
+  EXPECT_TRUE(dump->Find("play")->IsNull());
+}
+
+TEST(RunnerTest, PressThatCannotReachItsButtonIsAClearError) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"frames 1\npress Nothing", "line 2: no button is bound to \"Nothing\""},
+      {"press Hidden", "line 1: the button bound to \"Hidden\" is hidden"},
+      {"press Dimmed", "line 1: the button bound to \"Dimmed\" is not interactable"},
+      {"press Covered", "line 1: the button bound to \"Covered\" is covered by 'Panel'"},
+      {"bot win", "line 1: autoplay is not part of this build yet"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunScript(c.script);
+    EXPECT_EQ(r.status, kExitBadScript) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
+  }
+}
+
+TEST(RunnerTest, DumpsCarryTheLogSinceTheLastDump) {
+  std::ostringstream out, err;
+  RunnerOptions options;
+  options.echoLog = false;
+  options.registerScenes = [](engine::World& w) {
+    w.RegisterScene("MainScene", 0, [](engine::World& world) { world.GetLog().Info("built"); });
+  };
+  Runner runner(options, out, err);
+  ASSERT_TRUE(runner.Start());
+  auto first = runner.Dump();
+  runner.GetWorld().GetLog().Error("oops");
+  auto second = runner.Dump();
+  EXPECT_EQ(first.Find("log.0")->AsString(), "built");
+  ASSERT_EQ(second.Find("log")->Items().size(), 1u);
+  EXPECT_EQ(second.Find("log.0")->AsString(), "ERROR: oops");
+}
+
+TEST(JsonTest, RoundTripsWhatDumpsHold) {
+  Json j = Json::Object();
+  j.Set("text", "مرحبا \"x\"\n\t\\");
+  j.Set("n", 2.5);
+  j.Set("i", -3);
+  Json arr = Json::Array();
+  arr.Push(true);
+  arr.Push(Json());
+  j.Set("list", std::move(arr));
+  std::string text = j.Dump();
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  auto back = Json::Parse(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, j);
+  std::string error;
+  EXPECT_FALSE(Json::Parse("{\"a\":", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace sim
