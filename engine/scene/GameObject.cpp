@@ -10,6 +10,13 @@ GameObject::GameObject(World& world, std::string_view name) : world_(&world), na
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string_view tag) {
+  if (tag_ == tag) return;
+  world_->Untag(*this);
+  tag_ = tag;
+  world_->Tag(*this);
+}
+
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->active_) return false;

@@ -19,6 +19,9 @@ class World;
 
 enum class Space { kSelf, kWorld };
 
+/// The tag every object starts with.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class GameObject {
  public:
   GameObject(const GameObject&) = delete;
@@ -28,7 +31,7 @@ class GameObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string_view name) { name_ = name; }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string_view tag) { tag_ = tag; }
+  void SetTag(std::string_view tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   /// The object's own active flag.
@@ -119,7 +122,7 @@ class GameObject {
 
   World* world_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   bool active_ = true;
   bool removed_ = false;
   bool kept_ = false;

@@ -86,10 +86,10 @@ struct Quat {
 
 /// Angle in degrees between two rotations (0 to 180).
 inline float AngleBetween(Quat a, Quat b) {
+  // atan2 stays precise near 0, where acos of a float loses a tenth of a degree.
   Quat d = a.Inverse() * b;
-  float c = std::fabs(d.w);
-  if (c > 1) c = 1;
-  return 2.0f * std::acos(c) / kDegToRad;
+  float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(v, std::fabs(d.w)) / kDegToRad;
 }
 
 }  // namespace engine

@@ -79,6 +79,7 @@ GameObject& World::NewObject(std::string_view name, GameObject* parent, bool isT
   o.order_ = nextOrder_++;
   o.template_ = isTemplate;
   objects_.push_back(&o);
+  Tag(o);
   if (parent) o.SetParent(parent, false);
   return o;
 }
@@ -91,7 +92,7 @@ GameObject& World::CreateTemplate(std::string_view name) { return NewObject(name
 
 GameObject& World::CopyTree(const GameObject& source, GameObject* parent) {
   GameObject& copy = NewObject(source.name_, parent, false);
-  copy.tag_ = source.tag_;
+  copy.SetTag(source.tag_);
   copy.active_ = source.active_;
   copy.copy_ = true;
   copy.localPosition_ = source.localPosition_;
@@ -130,9 +131,32 @@ void World::KeepAcrossLoads(GameObject& object) {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  for (GameObject* o : objects_)
-    if (o && o->tag_ == tag && Searchable(*o)) return o;
+  if (tag == kUntagged) {
+    for (GameObject* o : objects_)
+      if (o->tag_ == tag && Searchable(*o)) return o;
+    return nullptr;
+  }
+  auto it = tagged_.find(std::string(tag));
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (Searchable(*o)) return o;
   return nullptr;
+}
+
+void World::Tag(GameObject& object) {
+  if (object.tag_ == kUntagged) return;
+  auto& list = tagged_[object.tag_];
+  auto at = std::upper_bound(list.begin(), list.end(), &object,
+                             [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+  list.insert(at, &object);
+}
+
+void World::Untag(GameObject& object) {
+  if (object.tag_ == kUntagged) return;
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) return;
+  std::erase(it->second, &object);
+  if (it->second.empty()) tagged_.erase(it);
 }
 
 GameObject* World::FindByName(std::string_view name) const {
@@ -328,6 +352,7 @@ void World::DestroyObject(GameObject& object) {
     freeComponentSlots_.push_back(c->slot_);
     object.components_.pop_back();
   }
+  Untag(object);
   std::uint32_t slot = object.slot_;
   auto& s = objectSlots_[slot];
   s.serial = 0;

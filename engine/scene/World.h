@@ -184,6 +184,8 @@ class World {
   void DestroyRemoved();
   void DestroyObject(GameObject& object);
   void DoLoad(const std::string& name);
+  void Tag(GameObject& object);
+  void Untag(GameObject& object);
   void ReportException(Component& component, const char* callback, const char* what);
 
   Time time_;
@@ -202,6 +204,9 @@ class World {
   std::vector<Component*> components_;    // creation order; nullptr once destroyed (compacted)
   std::vector<Component*> frameList_;     // components with OnFrame, creation order
   std::vector<Component*> afterFrameList_;
+  // Tagged objects by tag, in creation order, so that a per-frame tag search costs little in a
+  // world of thousands of untagged segments.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
   std::vector<Handle<Component>> waitingCreate_;
   std::vector<Handle<Component>> waitingStart_;
   std::vector<GameObject*> removed_;
