@@ -6,9 +6,11 @@
 // any moment leaves either the previous or the new saved values on disk, never a mix.
 //
 // When the file cannot be used (not a store, unreadable, unwritable) the store keeps working in
-// memory, writes one clear error line to the engine log, and never deletes or
-// overwrites the file it could not read: a damaged file is moved aside under a timestamped name
-// before a fresh store is started in its place.
+// memory, writes one clear error line to the engine log, and never deletes or overwrites the file
+// it could not read: a damaged file is moved aside under a timestamped name
+// (<file>.damaged-YYYYMMDD-HHMMSS, plus -N when taken) before a fresh store is started in its
+// place. A store holding anything but text keys and 32-bit integer values counts as damaged:
+// this store never writes such rows, so they mean the file went bad or is not ours.
 //
 // Three kinds of store, as seen by Save():
 // - never opened: memory only by choice; Save() copies Current() into Saved() and returns true.
@@ -42,7 +44,8 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
 
   /// Opens (or creates) the store file and loads its saved values, replacing those in memory.
-  /// Returns false when the store runs in memory only (the reason is in the engine log).
+  /// Returns false when the store runs in memory only (the reason is in the engine log); a
+  /// damaged file moved aside and replaced by a fresh store returns true, with its error line.
   bool Open(const std::filesystem::path& file);
   /// True when saves reach a file.
   bool IsDurable() const { return db_ != nullptr; }

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <set>
@@ -222,6 +223,9 @@ struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> make;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 void MakeRealStore(const fs::path& file, int keys) {
   Log log;
@@ -318,7 +322,7 @@ TEST_P(PrefStoreDamagedFileTest, IsMovedAsideIntactAndReplacedByAFreshStore) {
   EXPECT_EQ(ErrorLines(log_).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PrefStoreDamagedFileTest, testing::ValuesIn(kDamageCases),
+INSTANTIATE_TEST_SUITE_P(PrefsDamage, PrefStoreDamagedFileTest, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& param) {
                            return std::string(param.param.name);
                          });
@@ -341,6 +345,29 @@ TEST_F(PrefStoreTest, DamagedFilesNeverReplaceEarlierOnes) {
   EXPECT_EQ(ErrorLines(log_).size(), 3u);
 }
 
+TEST_F(PrefStoreTest, DamagedFileTakesItsLeftoverJournalsAlong) {
+  // Left beside the fresh store, a journal would be taken for that store's own and lost.
+  const std::string damaged = RandomBytes(4096, 11);
+  const std::string journal = RandomBytes(1024, 12);
+  const std::string wal = RandomBytes(1024, 13);
+  WriteBytes(File(), damaged);
+  WriteBytes(dir_.Path() / "prefs.sqlite-journal", journal);
+  WriteBytes(dir_.Path() / "prefs.sqlite-wal", wal);
+
+  PrefStore store(log_);
+  EXPECT_TRUE(store.Open(File())) << testing::PrintToString(ErrorLines(log_));
+  std::set<std::string> entries = FolderEntries(dir_.Path());
+  entries.erase("prefs.sqlite");
+  ASSERT_EQ(entries.size(), 3u) << testing::PrintToString(entries);
+  const fs::path aside = dir_.Path() / *entries.begin();  // the shortest name sorts first
+  EXPECT_EQ(ReadBytes(aside), damaged);
+  EXPECT_EQ(ReadBytes(aside.string() + "-journal"), journal);
+  EXPECT_EQ(ReadBytes(aside.string() + "-wal"), wal);
+  store.SetInt("level", 2);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(ErrorLines(log_).size(), 1u);
+}
+
 // --- Places the store cannot be written ----------------------------------------------------
 
 struct UnwritableCase {
@@ -348,6 +375,9 @@ struct UnwritableCase {
   // Prepares the place inside `folder` and returns the store file to open.
   std::function<fs::path(const fs::path& folder)> make;
 };
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const UnwritableCase kUnwritableCases[] = {
     {"ParentIsARegularFile",
@@ -389,7 +419,7 @@ TEST_P(PrefStoreUnwritableTest, KeepsValuesInMemoryAndLogsOnce) {
   EXPECT_EQ(FolderEntries(dir_.Path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, PrefStoreUnwritableTest, testing::ValuesIn(kUnwritableCases),
+INSTANTIATE_TEST_SUITE_P(PrefsPlaces, PrefStoreUnwritableTest, testing::ValuesIn(kUnwritableCases),
                          [](const testing::TestParamInfo<UnwritableCase>& param) {
                            return std::string(param.param.name);
                          });
@@ -459,6 +489,7 @@ TEST_F(PrefStoreTest, SavedStoreInReadOnlyFolderIsReadButKeptInMemory) {
       wrong += "line: " + errors[0];
     return wrong;
   });
+  if (IsSkipped()) return;
   EXPECT_EQ(ReadBytes(File()), original);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::set<std::string>{"prefs.sqlite"});
 }
@@ -485,6 +516,7 @@ TEST_F(PrefStoreTest, DamagedFileThatCannotBeMovedIsLeftAlone) {
       wrong += "line: " + errors[0];
     return wrong;
   });
+  if (IsSkipped()) return;
   EXPECT_EQ(ReadBytes(File()), garbage);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::set<std::string>{"prefs.sqlite"});
 }

@@ -1,0 +1,496 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bumped when the table changes shape; written at every open, which doubles as the write probe.
+constexpr int kSchemaVersion = 1;
+// Long enough to outwait another copy of the game finishing its own save, short enough that a
+// stuck lock costs one hitch rather than a frozen frame loop.
+constexpr int kBusyTimeoutMs = 250;
+// The files SQLite may keep beside the store. A damaged store moves together with them: a journal
+// left behind would otherwise be taken for the fresh store's own and lost, and with it whatever
+// could still be recovered from the damaged one.
+constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
+// How many "-N" names to try when moved-aside names are taken within the same second.
+constexpr int kMaxAsideNames = 1000;
+
+// Rollback journal with synchronous=FULL rather than WAL. Saves are rare and tiny, so WAL's
+// cheaper commits buy nothing, while a rollback-journal store is a single file at rest: nothing
+// beside it to carry along when it is moved aside, copied or backed up. FULL syncs the journal
+// before the store is touched and the store before the journal is deleted, so a crash or power
+// loss at any moment leaves the old or the new values (NORMAL leaves a small window for a broken
+// file on older file systems). EXTRA would also sync the folder once the journal is deleted, so
+// that the very last save survives a power cut too; without it that save may come back as the
+// one before, which is still a whole save, and saves stay one sync cheaper. Setting journal_mode
+// explicitly brings back a file that something once switched to WAL.
+constexpr const char* kConnectionSetup = "PRAGMA synchronous = FULL";
+constexpr const char* kJournalSetup = "PRAGMA journal_mode = DELETE";
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)";
+
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int PrepareResult() const { return rc_; }
+  int Step() { return sqlite3_step(stmt_); }
+  int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+  std::string Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    if (text == nullptr) return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  }
+  sqlite3_stmt* Get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_;
+};
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
+}
+
+// Renames without ever replacing an existing file; returns 0 or the errno.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  // This file system cannot refuse to replace: check first. The window is harmless, as the only
+  // other writer of these names would be another copy of the game doing the very same thing.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
+  return text.data();
+}
+
+enum class Header { kAbsentOrEmpty, kSqlite, kNotSqlite, kUnreadable };
+
+// What the file's first bytes say, read before SQLite sees the file.
+Header ReadHeader(const fs::path& file, std::string& error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Header::kAbsentOrEmpty;
+    error = std::strerror(errno);
+    return Header::kUnreadable;
+  }
+  // An SQLite file starts with a 100-byte header, itself starting with this (NUL included).
+  constexpr char kMagic[] = "SQLite format 3";
+  std::array<char, 100> bytes{};
+  std::size_t got = 0;
+  ssize_t n = 0;
+  while (got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0) {
+    got += static_cast<std::size_t>(n);
+  }
+  int readError = n < 0 ? errno : 0;
+  ::close(fd);
+  if (readError != 0) {
+    error = std::strerror(readError);
+    return Header::kUnreadable;
+  }
+  if (got == 0) return Header::kAbsentOrEmpty;
+  if (got < bytes.size() || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    return Header::kNotSqlite;
+  }
+  return Header::kSqlite;
+}
+
+bool AnyExists(const fs::path& base) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(base, ec))) return true;
+  for (const char* sidecar : kSidecars) {
+    if (fs::exists(fs::symlink_status(WithSuffix(base, sidecar), ec))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(Log& log) : log_(log) {}
+
+PrefStore::~PrefStore() {
+  CloseDb();
+}
+
+bool PrefStore::Open(const fs::path& file) {
+  CloseDb();
+  file_ = file;
+  openFailed_ = false;
+  if (file_.empty()) {
+    // DefaultPrefsPath() found no home folder.
+    FallBackToMemory("prefs: no store file was given; keeping preferences in memory only", {});
+    return false;
+  }
+
+  Attempt first = OpenDatabase();
+  switch (first.outcome) {
+    case Outcome::kReady:
+      values_ = first.loaded;
+      saved_ = std::move(first.loaded);
+      return true;
+    case Outcome::kUnusable:
+      FallBackToMemory("prefs: cannot open " + file_.string() + " (" + first.reason +
+                           "); keeping preferences in memory only",
+                       {});
+      return false;
+    case Outcome::kReadOnly:
+      FallBackToMemory("prefs: cannot write " + file_.string() + " (" + first.reason +
+                           "); using its saved values in memory only",
+                       std::move(first.loaded));
+      return false;
+    case Outcome::kDamaged:
+      break;
+  }
+
+  std::string head =
+      "prefs: " + file_.string() + " is not a usable preference store (" + first.reason + ")";
+  fs::path movedTo;
+  std::string error;
+  if (!MoveAside(movedTo, error)) {
+    FallBackToMemory(head + "; " + error + "; keeping preferences in memory only", {});
+    return false;
+  }
+  Attempt fresh = OpenDatabase();
+  if (fresh.outcome != Outcome::kReady) {
+    FallBackToMemory(head + "; moved it to " + movedTo.string() +
+                         ", but a fresh store could not be started (" + fresh.reason +
+                         "); keeping preferences in memory only",
+                     {});
+    return false;
+  }
+  log_.Error(head + "; moved it to " + movedTo.string() + " and started a fresh store");
+  values_.clear();
+  saved_.clear();
+  return true;
+}
+
+PrefStore::Attempt PrefStore::OpenDatabase() {
+  std::error_code ec;
+  fs::path folder = file_.parent_path();
+  if (!folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      return {
+          Outcome::kUnusable, "cannot create folder " + folder.string() + ": " + ec.message(), {}};
+    }
+  }
+  // A folder (or device) in the store's place is no damaged store: leave it alone.
+  fs::file_status status = fs::status(file_, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    return {Outcome::kUnusable, "it is not a regular file", {}};
+  }
+
+  // A file that is plainly no SQLite database is judged before SQLite opens it: SQLite would
+  // first "recover" it, deleting a journal beside it that it cannot make sense of and playing a
+  // stray WAL into it, and both may matter to whoever looks into the damaged file later.
+  std::string readError;
+  switch (ReadHeader(file_, readError)) {
+    case Header::kUnreadable:
+      return {Outcome::kUnusable, "cannot read it: " + readError, {}};
+    case Header::kNotSqlite:
+      return {Outcome::kDamaged, "it is not an SQLite database", {}};
+    case Header::kAbsentOrEmpty:
+    case Header::kSqlite:
+      break;
+  }
+
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Attempt attempt;
+  if (rc != SQLITE_OK) {
+    attempt = {Outcome::kUnusable, ErrorText(db_, rc), {}};
+  } else {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    attempt = CheckAndLoad();
+  }
+  if (attempt.outcome != Outcome::kReady) CloseDb();
+  return attempt;
+}
+
+PrefStore::Attempt PrefStore::CheckAndLoad() {
+  auto fromError = [this](int rc) {
+    return Attempt{IsDamage(rc) ? Outcome::kDamaged : Outcome::kUnusable, ErrorText(db_, rc), {}};
+  };
+
+  // Even this pragma reads the file, so it is the first to find out that it is not a database.
+  int setup = sqlite3_exec(db_, kConnectionSetup, nullptr, nullptr, nullptr);
+  if (setup != SQLITE_OK) return fromError(setup);
+
+  // The first read also rolls back a save cut short by a crash, so whatever is checked below is
+  // the last whole save. Damage can sit where no read of ours goes (a wrong freelist, a page
+  // lost from an index): the full check finds it before a later save trips over it, and on a few
+  // pages of preferences it costs next to nothing.
+  {
+    Statement check(db_, "PRAGMA integrity_check(1)");
+    if (check.PrepareResult() != SQLITE_OK) return fromError(check.PrepareResult());
+    int rc = check.Step();
+    if (rc != SQLITE_ROW) return fromError(rc);
+    std::string verdict = check.Text(0);
+    if (verdict != "ok") return {Outcome::kDamaged, "integrity check: " + verdict, {}};
+  }
+
+  int objects = 0;
+  int tables = 0;
+  {
+    Statement count(db_,
+                    "SELECT count(*), count(CASE WHEN type = 'table' AND name = 'prefs' "
+                    "COLLATE NOCASE THEN 1 END) FROM sqlite_master");
+    if (count.PrepareResult() != SQLITE_OK) return fromError(count.PrepareResult());
+    int rc = count.Step();
+    if (rc != SQLITE_ROW) return fromError(rc);
+    objects = count.Int(0);
+    tables = count.Int(1);
+  }
+  // Nothing at all is a store whose creation never committed (or a new file): start it now.
+  if (objects == 0) return ProbeWrite(true, {});
+  // Other tables beside ours are tolerated, so that a later version can add its own.
+  if (tables == 0) return {Outcome::kDamaged, "it holds no preference table", {}};
+
+  {
+    struct Column {
+      const char* name;
+      const char* type;
+      int primaryKey;
+    };
+    // INSERT OR REPLACE relies on the key being the primary key; anything else would pile up
+    // duplicate rows.
+    constexpr std::array<Column, 2> kExpected = {{{"key", "TEXT", 1}, {"value", "INTEGER", 0}}};
+    Statement columns(db_, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (columns.PrepareResult() != SQLITE_OK) return fromError(columns.PrepareResult());
+    std::size_t seen = 0;
+    int rc = SQLITE_OK;
+    bool matches = true;
+    while ((rc = columns.Step()) == SQLITE_ROW) {
+      if (seen < kExpected.size()) {
+        const Column& want = kExpected[seen];
+        matches = matches && sqlite3_stricmp(columns.Text(0).c_str(), want.name) == 0 &&
+                  sqlite3_stricmp(columns.Text(1).c_str(), want.type) == 0 &&
+                  columns.Int(2) == want.primaryKey;
+      }
+      ++seen;
+    }
+    if (rc != SQLITE_DONE) return fromError(rc);
+    if (!matches || seen != kExpected.size()) {
+      return {Outcome::kDamaged, "its preference table has the wrong columns", {}};
+    }
+  }
+
+  Values loaded;
+  {
+    Statement rows(db_, "SELECT key, value FROM prefs");
+    if (rows.PrepareResult() != SQLITE_OK) return fromError(rows.PrepareResult());
+    int rc = SQLITE_OK;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+      // The column's INTEGER affinity lets text, reals and 64-bit numbers in. None of those can
+      // have come from this store, so the file was written by something else or went bad: treat
+      // it as damaged rather than guess at a value.
+      if (sqlite3_column_type(rows.Get(), 0) != SQLITE_TEXT ||
+          sqlite3_column_type(rows.Get(), 1) != SQLITE_INTEGER) {
+        return {Outcome::kDamaged, "a stored key or value is not of the right type", {}};
+      }
+      sqlite3_int64 value = sqlite3_column_int64(rows.Get(), 1);
+      if (value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max()) {
+        return {Outcome::kDamaged, "a stored value is not a 32-bit integer", {}};
+      }
+      loaded.emplace(rows.Text(0), static_cast<std::int32_t>(value));
+    }
+    if (rc != SQLITE_DONE) return fromError(rc);
+  }
+  return ProbeWrite(false, std::move(loaded));
+}
+
+PrefStore::Attempt PrefStore::ProbeWrite(bool createTable, Values loaded) {
+  // A store that reads fine may still refuse writes (read-only folder or file, another copy of
+  // the game holding it): find out now, so the game hears once at start rather than at every
+  // save. The write is a whole transaction of its own, as safe as any save.
+  bool ok = Exec(db_, kJournalSetup) && Exec(db_, "BEGIN IMMEDIATE") &&
+            (!createTable || Exec(db_, kCreateTable)) &&
+            Exec(db_, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) &&
+            Exec(db_, "COMMIT");
+  if (!ok) {
+    std::string reason = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+    return {Outcome::kReadOnly, reason, std::move(loaded)};
+  }
+  return {Outcome::kReady, {}, std::move(loaded)};
+}
+
+bool PrefStore::MoveAside(fs::path& movedTo, std::string& error) const {
+  std::string base = file_.string() + ".damaged-" + Timestamp();
+  int err = EEXIST;
+  for (int n = 0; n < kMaxAsideNames && err == EEXIST; ++n) {
+    movedTo = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    if (AnyExists(movedTo)) continue;
+    err = RenameNoReplace(file_, movedTo);
+  }
+  if (err != 0) {
+    error = "could not move it aside (" + std::string(std::strerror(err)) + ")";
+    return false;
+  }
+  for (const char* sidecar : kSidecars) {
+    fs::path from = WithSuffix(file_, sidecar);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    err = RenameNoReplace(from, WithSuffix(movedTo, sidecar));
+    if (err != 0) {
+      // The fresh store would take this file for its own: stay off the path altogether.
+      error = "moved it to " + movedTo.string() + " but could not move " + from.string() + " (" +
+              std::strerror(err) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+void PrefStore::FallBackToMemory(std::string_view line, Values start) {
+  CloseDb();
+  openFailed_ = true;
+  log_.Error(line);
+  values_ = start;
+  saved_ = std::move(start);
+}
+
+void PrefStore::CloseDb() {
+  sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(key, value);
+  }
+}
+
+bool PrefStore::Save() {
+  if (db_ == nullptr) {
+    saved_ = values_;
+    return !openFailed_;
+  }
+
+  bool ok = Exec(db_, "BEGIN IMMEDIATE");
+  if (ok && upsert_ == nullptr) {
+    ok = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) ==
+         SQLITE_OK;
+  }
+  for (auto it = values_.begin(); ok && it != values_.end(); ++it) {
+    // Keys come from outside the engine, so they only ever travel as bound parameters.
+    ok = sqlite3_bind_text64(upsert_, 1, it->first.data(), it->first.size(), SQLITE_STATIC,
+                             SQLITE_UTF8) == SQLITE_OK &&
+         sqlite3_bind_int(upsert_, 2, it->second) == SQLITE_OK &&
+         sqlite3_step(upsert_) == SQLITE_DONE;
+    sqlite3_reset(upsert_);
+  }
+  // The bound key points into the map, which may change before the next save.
+  if (upsert_ != nullptr) sqlite3_clear_bindings(upsert_);
+  ok = ok && Exec(db_, "COMMIT");
+
+  if (!ok) {
+    // SQLite's own words for this one ("readonly database") would send the player looking for
+    // the wrong cause.
+    std::string reason = sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED
+                             ? "the file was moved or deleted while the game ran"
+                             : sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+    log_.Error("prefs: could not save to " + file_.string() + " (" + reason +
+               "); the values stay in memory");
+    return false;
+  }
+  saved_ = values_;
+  return true;
+}
+
+fs::path DefaultPrefsPath(std::string_view appFolder) {
+  fs::path base;
+  // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && fs::path(dataHome).is_absolute()) {
+    base = dataHome;
+  } else {
+    fs::path home;
+    const char* homeVar = std::getenv("HOME");
+    if (homeVar != nullptr && fs::path(homeVar).is_absolute()) {
+      home = homeVar;
+    } else {
+      // Without HOME (started from a bare service environment) ask the user database.
+      passwd entry{};
+      passwd* found = nullptr;
+      std::vector<char> buffer(16384);
+      if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+          found != nullptr && found->pw_dir != nullptr && fs::path(found->pw_dir).is_absolute()) {
+        home = found->pw_dir;
+      }
+    }
+    // No home at all: an empty path, which Open() refuses, rather than a file in whatever folder
+    // the game happened to start in.
+    if (home.empty()) return {};
+    base = home / ".local" / "share";
+  }
+  return base / appFolder / "prefs.sqlite";
+}
+
+}  // namespace engine
