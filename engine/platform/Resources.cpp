@@ -51,4 +51,20 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
   return std::nullopt;
 }
 
+std::optional<std::string> Resources::LoadBytes(std::string_view name) const {
+  if (!SafeName(name)) {
+    log_.Error("resource name refused: \"" + std::string(name) + "\"");
+    return std::nullopt;
+  }
+  std::filesystem::path file = folder_ / std::string(name);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log_.Error("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
+    return std::nullopt;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 }  // namespace engine

@@ -25,6 +25,8 @@ class Resources {
   /// extension, tried with ".csv" and ".txt"). Missing or unreadable: an error line and nullopt.
   /// Names that would leave the resource folder are refused.
   std::optional<std::string> LoadText(std::string_view name) const;
+  /// The bytes of resource `name` exactly as stored (sound clips and the like); same errors.
+  std::optional<std::string> LoadBytes(std::string_view name) const;
 
  private:
   Log& log_;

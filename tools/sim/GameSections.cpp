@@ -1,11 +1,15 @@
 // The game's own dump sections and the autoplay bot. They read the game's shared state; until
 // the play loop and the platform services are in, they report the empty state.
+#include "engine/audio/Audio.h"
 #include "tools/sim/Runner.h"
 
 namespace sim {
 
-void AddGameSections(engine::World& /*world*/, Json& dump) {
-  dump.Set("sounds", Json::Array());
+void AddGameSections(engine::World& world, Json& dump) {
+  Json sounds = Json::Array();
+  if (auto* audio = world.FindSystem<engine::AudioSystem>())
+    for (const auto& name : audio->TakePlayed()) sounds.Push(name);
+  dump.Set("sounds", std::move(sounds));
   Json banners = Json::Object();
   for (const char* which : {"top", "middle"}) {
     Json b = Json::Object();

@@ -1,0 +1,61 @@
+#include "engine/render/Renderables.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+MaterialRef MakeMaterial(std::string name, Color color, SurfacePattern pattern) {
+  auto m = std::make_shared<Material>();
+  m->name = std::move(name);
+  m->color = color;
+  m->pattern = pattern;
+  return m;
+}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : ComponentOf<MeshRenderer>(other), mesh(other.mesh), sharedMaterial(other.sharedMaterial) {}
+
+Material* MeshRenderer::GetMaterial() {
+  if (!instance_ && sharedMaterial) {
+    instance_ = std::make_shared<Material>(*sharedMaterial);
+    instance_->name += " (Instance)";
+  }
+  return instance_.get();
+}
+
+const Material* MeshRenderer::DrawnMaterial() const {
+  return instance_ ? instance_.get() : sharedMaterial.get();
+}
+
+void ParticleSystem::OnCreate() {
+  if (playOnCreate) Play();
+}
+
+void ParticleSystem::Play() {
+  ++playCount_;
+  Random& random = GetWorld().GetRandom();
+  Vec3 origin = Object().Position();
+  for (int i = 0; i < burstCount; ++i) {
+    Vec3 dir{random.RangeFloat(-1, 1), random.RangeFloat(-0.2f, 1), random.RangeFloat(-1, 1)};
+    Particle p;
+    p.position = origin;
+    p.velocity = dir.Normalized() * speed * random.RangeFloat(0.5f, 1);
+    p.life = lifetime * random.RangeFloat(0.7f, 1);
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::OnFrame() {
+  float dt = GetWorld().GetTime().DeltaTime();
+  if (dt <= 0 || particles_.empty()) return;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity.y += gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// What the renderer draws, as components: mesh renderers with materials, the camera, the light
+// and particle effects. They hold no GPU state; a renderer reads them each frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+/// The surface pattern drawn over a material's colour, so that kinds of surface can be told
+/// apart without colour.
+enum class SurfacePattern { kPlain, kStripes, kChecks };
+
+struct Material {
+  std::string name;
+  Color color{1, 1, 1, 1};
+  SurfacePattern pattern = SurfacePattern::kPlain;
+  /// 0 = matt, 1 = glossy highlights.
+  float shininess = 0.3f;
+};
+
+/// A shared material asset; renderers copy it on first access through GetMaterial().
+using MaterialRef = std::shared_ptr<Material>;
+
+MaterialRef MakeMaterial(std::string name, Color color,
+                         SurfacePattern pattern = SurfacePattern::kPlain);
+
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+ public:
+  MeshRenderer() = default;
+  // A copy shares the asset, never the original's own material copy.
+  MeshRenderer(const MeshRenderer& other);
+
+  Mesh mesh;
+  /// The shared asset, as set in the scene.
+  MaterialRef sharedMaterial;
+
+  /// This renderer's own copy of its material, made on first use and named after the asset with
+  /// " (Instance)" appended; null when there is no material. Valid while the renderer lives.
+  Material* GetMaterial();
+  /// The own copy if one was made, else the shared asset (what the renderer draws).
+  const Material* DrawnMaterial() const;
+
+ private:
+  std::shared_ptr<Material> instance_;
+};
+
+class Camera : public ComponentOf<Camera> {
+ public:
+  float verticalFovDegrees = 50;
+  float nearPlane = 0.1f;
+  float farPlane = 200;
+  Color background{0.55f, 0.78f, 0.95f, 1};
+  /// The bottom colour of the background gradient.
+  Color backgroundBottom{0.95f, 0.85f, 0.95f, 1};
+};
+
+/// A directional light shining along its object's forward direction, with soft ambient light.
+class Light : public ComponentOf<Light> {
+ public:
+  Color color{1, 0.98f, 0.94f, 1};
+  float intensity = 1;
+  float ambient = 0.45f;
+};
+
+/// A small particle system for bursts. Simulated on the CPU in the per-frame step (scaled
+/// time), so that it behaves the same headless and windowed.
+class ParticleSystem : public ComponentOf<ParticleSystem> {
+ public:
+  struct Particle {
+    Vec3 position;
+    Vec3 velocity;
+    float age = 0;
+    float life = 1;
+  };
+
+  int burstCount = 40;
+  float lifetime = 0.8f;
+  float speed = 3;
+  float size = 0.15f;
+  float gravity = -4;
+  Color color{1, 0.85f, 0.3f, 1};
+  /// Starts a burst as soon as the effect comes to life.
+  bool playOnCreate = false;
+
+  void OnCreate() override;
+  void OnFrame() override;
+  /// Emits one burst at the object's position (earlier particles keep going).
+  void Play();
+  /// Live particles, in world space; valid until the next frame.
+  const std::vector<Particle>& Particles() const { return particles_; }
+  /// Times Play() was called on this effect.
+  int PlayCount() const { return playCount_; }
+
+ private:
+  std::vector<Particle> particles_;
+  int playCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/render/Renderables.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+AudioClip Beep(const char* name, double seconds) {
+  auto clip = std::make_shared<AudioClipData>();
+  clip->name = name;
+  clip->sampleRate = 8000;
+  clip->samples.assign(static_cast<std::size_t>(seconds * 8000), 1000);
+  return clip;
+}
+
+TEST(AudioTest, PlayRestartsTheVoiceAndEndsWithTheClip) {
+  World world;
+  auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+  source.clip = Beep("bounce", 0.1);
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60);
+  source.Play();  // restart: one voice, sounding from the beginning again
+  for (int i = 0; i < 4; ++i) world.Frame(1.0 / 60);
+  EXPECT_TRUE(source.IsPlaying());
+  for (int i = 0; i < 4; ++i) world.Frame(1.0 / 60);
+  EXPECT_FALSE(source.IsPlaying());
+  auto& audio = world.GetSystem<AudioSystem>();
+  EXPECT_EQ(audio.TakePlayed(), (std::vector<std::string>{"bounce", "bounce"}));
+  EXPECT_TRUE(audio.TakePlayed().empty());
+}
+
+TEST(AudioTest, MasterVolumeAndMuteScaleTheGainAndHidingStopsALoop) {
+  World world;
+  auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+  source.clip = Beep("music", 0.1);
+  source.loop = true;
+  source.volume = 0.5f;
+  source.Play();
+  auto& audio = world.GetSystem<AudioSystem>();
+  audio.SetMasterVolume(0);
+  EXPECT_EQ(source.Gain(), 0);
+  audio.SetMasterVolume(1);
+  EXPECT_EQ(source.Gain(), 0.5f);
+  source.mute = true;
+  EXPECT_EQ(source.Gain(), 0);
+  for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+  EXPECT_TRUE(source.IsPlaying());
+  source.Object().SetActive(false);
+  world.Frame(1.0 / 60);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioTest, WavRoundTripAndDamagedFilesAreRefused) {
+  Log log;
+  log.SetEcho(false);
+  AudioClipData clip;
+  clip.sampleRate = 22050;
+  clip.samples = {0, 1200, -1200, 32767, -32768};
+  std::string bytes = EncodeWav(clip);
+  auto back = DecodeWav(bytes, "tone", log);
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)->samples, clip.samples);
+  EXPECT_EQ((*back)->sampleRate, 22050);
+  for (std::string bad : {std::string(), std::string("RIFF1234WAVE"), bytes.substr(0, 30),
+                          std::string("RIFF\xff\xff\xff\xffWAVEfmt \xff\xff\xff\x7f", 20)}) {
+    EXPECT_FALSE(DecodeWav(bad, "bad", log));
+  }
+  EXPECT_EQ(log.Lines().size(), 4u);
+}
+
+TEST(RenderTest, OwnMaterialCopyIsNamedAfterTheAssetAndCopiesShareOnlyTheAsset) {
+  World world;
+  auto safe = MakeMaterial("Safe", {0.2f, 0.6f, 1, 1});
+  GameObject& tmpl = world.CreateTemplate("Segment");
+  tmpl.AddComponent<MeshRenderer>().sharedMaterial = safe;
+  GameObject& a = world.Instantiate(tmpl, {}, {});
+  GameObject& b = world.Instantiate(tmpl, {}, {});
+  Material* own = a.GetComponent<MeshRenderer>()->GetMaterial();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->name, "Safe (Instance)");
+  own->color = {1, 0, 0, 1};
+  EXPECT_EQ(b.GetComponent<MeshRenderer>()->GetMaterial()->color.r, 0.2f);
+  EXPECT_EQ(safe->name, "Safe");
+  EXPECT_EQ(world.CreateObject("Bare").AddComponent<MeshRenderer>().GetMaterial(), nullptr);
+}
+
+TEST(RenderTest, ParticlesBurstOnPlayAndDieOut) {
+  World world;
+  auto& fx = world.CreateObject("Aura").AddComponent<ParticleSystem>();
+  world.Frame(1.0 / 60);
+  fx.Play();
+  EXPECT_EQ(fx.Particles().size(), 40u);
+  for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
+  EXPECT_TRUE(fx.Particles().empty());
+  EXPECT_EQ(fx.PlayCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine
