@@ -1,0 +1,140 @@
+// helix-soundgen: makes the game's sound effects from scratch and writes them as WAV files.
+//
+//   helix-soundgen OUT-DIR
+//
+// Every clip is synthesised here (sines, a soft square, filtered noise) with a fixed seed, so the
+// same program always writes the same bytes.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kTau = 6.283185307179586;
+
+using Buffer = std::vector<double>;
+
+Buffer Silence(double seconds) { return Buffer(static_cast<std::size_t>(seconds * kRate), 0.0); }
+
+// Adds a tone whose pitch glides from f0 to f1, shaped by a quick attack and exponential decay.
+void Tone(Buffer& b, double start, double seconds, double f0, double f1, double amp, double decay,
+          double harmonics = 0.0) {
+  double phase = 0;
+  auto first = static_cast<std::size_t>(start * kRate);
+  auto count = static_cast<std::size_t>(seconds * kRate);
+  for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double f = f0 + (f1 - f0) * (t / seconds);
+    phase += kTau * f / kRate;
+    double env = std::min(1.0, t / 0.004) * std::exp(-t * decay);
+    double v = std::sin(phase) + harmonics * std::sin(2 * phase) + harmonics * 0.5 * std::sin(3 * phase);
+    b[first + i] += amp * env * v;
+  }
+}
+
+// Noise through a band-pass whose centre sweeps from c0 to c1: the rush of air past the ball.
+void Whoosh(Buffer& b, double seconds, double c0, double c1) {
+  std::uint32_t state = 0x12345678u;
+  double low = 0, band = 0;
+  auto count = static_cast<std::size_t>(seconds * kRate);
+  for (std::size_t i = 0; i < count && i < b.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    double t = static_cast<double>(i) / static_cast<double>(count);
+    double centre = c0 + (c1 - c0) * t;
+    double f = 2 * std::sin(kTau / 2 * centre / kRate);
+    low += f * band;
+    double high = noise - low - 0.6 * band;
+    band += f * high;
+    double env = std::sin(3.14159265 * t);
+    b[i] += 0.9 * band * env * env;
+  }
+}
+
+engine::AudioClipData Finish(const std::string& name, Buffer b) {
+  double peak = 0;
+  for (double v : b) peak = std::max(peak, std::fabs(v));
+  double gain = peak > 0 ? 0.85 / peak : 0;
+  engine::AudioClipData clip;
+  clip.name = name;
+  clip.sampleRate = kRate;
+  clip.samples.reserve(b.size());
+  std::size_t fade = std::min<std::size_t>(b.size(), 64);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    double v = b[i] * gain;
+    if (i + fade >= b.size()) v *= static_cast<double>(b.size() - i) / static_cast<double>(fade);
+    clip.samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767)));
+  }
+  return clip;
+}
+
+std::vector<engine::AudioClipData> MakeAll() {
+  std::vector<engine::AudioClipData> out;
+  {  // a rubbery pop: a falling sine with a touch of body
+    Buffer b = Silence(0.16);
+    Tone(b, 0, 0.16, 620, 260, 1.0, 28, 0.25);
+    Tone(b, 0, 0.03, 1800, 900, 0.25, 120);
+    out.push_back(Finish("bounce", b));
+  }
+  {  // three falling minor notes, the last one long
+    Buffer b = Silence(1.0);
+    double notes[] = {392.0, 311.13, 261.63};
+    for (int i = 0; i < 3; ++i)
+      Tone(b, 0.16 * i, i == 2 ? 0.8 : 0.2, notes[i], notes[i] * (i == 2 ? 0.94 : 1.0), 0.8, i == 2 ? 3.5 : 9, 0.45);
+    out.push_back(Finish("game over", b));
+  }
+  {  // a rising major arpeggio with bell overtones
+    Buffer b = Silence(1.0);
+    double notes[] = {523.25, 659.25, 783.99, 1046.5};
+    for (int i = 0; i < 4; ++i) {
+      Tone(b, 0.1 * i, 1.0 - 0.1 * i, notes[i], notes[i], 0.7, i == 3 ? 3.2 : 6, 0.15);
+      Tone(b, 0.1 * i, 0.5, notes[i] * 2.76, notes[i] * 2.76, 0.12, 12);
+    }
+    out.push_back(Finish("win level", b));
+  }
+  {  // air rushing past
+    Buffer b = Silence(0.34);
+    Whoosh(b, 0.34, 500, 2400);
+    out.push_back(Finish("whoosh", b));
+  }
+  {  // a soft tick for buttons
+    Buffer b = Silence(0.05);
+    Tone(b, 0, 0.05, 1400, 1100, 1.0, 90);
+    out.push_back(Finish("click", b));
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: helix-soundgen OUT-DIR\n";
+    return 2;
+  }
+  std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const auto& clip : MakeAll()) {
+    std::string file = clip.name;
+    for (char& c : file)
+      if (c == ' ') c = '_';
+    std::filesystem::path path = dir / (file + ".wav");
+    std::ofstream out(path, std::ios::binary);
+    std::string bytes = engine::EncodeWav(clip);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::cerr << "helix-soundgen: cannot write " << path << "\n";
+      return 1;
+    }
+    std::cout << path.string() << " " << clip.samples.size() << " samples\n";
+  }
+  return 0;
+}
