@@ -68,7 +68,7 @@ TEST(RunnerTest, PressTapsTheBoundButtonAndDumpShowsObjectsAndPrefs) {
   EXPECT_FALSE(dump->Find("objects.Dimmed.interactable")->AsBool());
   EXPECT_EQ(dump->Find("objects.Score.text")->AsString(), "Best: 7 \"quoted\"");
   EXPECT_EQ(dump->Find("objects.Score#2.value")->AsNumber(), 0.5);
-  EXPECT_TRUE(dump->Find("play")->IsNull());
+  EXPECT_TRUE(dump->Find("play.score")->IsNull());  // no level controller in this scene
 }
 
 TEST(RunnerTest, PressThatCannotReachItsButtonIsAClearError) {
@@ -80,7 +80,6 @@ TEST(RunnerTest, PressThatCannotReachItsButtonIsAClearError) {
       {"press Hidden", "line 1: the button bound to \"Hidden\" is hidden"},
       {"press Dimmed", "line 1: the button bound to \"Dimmed\" is not interactable"},
       {"press Covered", "line 1: the button bound to \"Covered\" is covered by 'Panel'"},
-      {"bot win", "line 1: autoplay is not part of this build yet"},
   };
   for (const Case& c : cases) {
     RunResult r = RunScript(c.script);

@@ -1,0 +1,23 @@
+#include "scenes/SceneParts.h"
+
+#include <algorithm>
+
+#include "engine/render/Renderables.h"
+#include "engine/scene/World.h"
+#include "gameplay/GameManager3.h"
+#include "gameplay/HelixManager.h"
+
+namespace helix {
+
+void TowerColumn::OnStart() {
+  auto* renderer = Object().GetComponent<engine::MeshRenderer>();
+  if (!renderer) return;
+  std::int64_t rings = std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(GameManager3::currentLevelIndex) + 6, 1, HelixManager::kMaxRings + 1);
+  float height = static_cast<float>(rings - 1) * ringDistance + 4;
+  renderer->mesh = engine::meshes::Cylinder(radius, height, 40);
+  // From 2 units above the top ring down to 2 below the last.
+  Object().SetLocalPosition({0, 2 - height * 0.5f, 0});
+}
+
+}  // namespace helix

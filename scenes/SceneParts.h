@@ -1,0 +1,17 @@
+#pragma once
+// Scene furniture: small components that dress the scenes and carry no game rules.
+#include "engine/scene/Component.h"
+
+namespace helix {
+
+/// Sizes the tower's central column to the level's tower once the level is known (the column's
+/// object sits at the top ring's height; its renderer gets a cylinder from above the top ring to
+/// below the last ring).
+class TowerColumn : public engine::ComponentOf<TowerColumn> {
+ public:
+  float ringDistance = 5;
+  float radius = 1;
+  void OnStart() override;
+};
+
+}  // namespace helix
