@@ -12,7 +12,7 @@ void BuildMainScene(engine::World& world) {
   PlaceAudioManager(world);
   auto& menu = world.CreateObject("MainManager").AddComponent<MainManager>();
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, {0.36f, 0.62f, 0.93f, 1}, 0);
-  canvas.GetComponent<engine::Image>()->blocksPointer = false;
+  ui::ImageOf(canvas).blocksPointer = false;
   ui::Text(world, "TitleText", &canvas, {90, 330, 900, 200}, "HELIX DROP", 130, colors::kWhite);
   ui::Panel(world, "ScoreCard", &canvas, {190, 640, 700, 330}, {1, 1, 1, 0.9f}, 48);
   ui::Text(world, "BestCaption", &canvas, {190, 670, 350, 80}, "BEST", 48);

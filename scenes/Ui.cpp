@@ -12,6 +12,12 @@ engine::GameObject& Panel(engine::World& world, std::string_view name, engine::G
   return object;
 }
 
+engine::Image& ImageOf(engine::GameObject& panel) {
+  auto* image = panel.GetComponent<engine::Image>();
+  HELIX_ASSERT(image != nullptr, "not a panel");
+  return *image;
+}
+
 engine::Label& Text(engine::World& world, std::string_view name, engine::GameObject* parent,
                     engine::Rect rect, std::string_view text, float fontSize, engine::Color color) {
   auto& label = world.CreateObject(name, parent).AddComponent<engine::Label>();

@@ -25,6 +25,9 @@ inline constexpr engine::Color kSoft{0.92f, 0.93f, 0.97f, 1};
 engine::GameObject& Panel(engine::World& world, std::string_view name, engine::GameObject* parent,
                           engine::Rect rect, engine::Color color, float cornerRadius = 36);
 
+/// The Image of an object made by Panel(); valid as long as the object.
+engine::Image& ImageOf(engine::GameObject& panel);
+
 /// An object with a Label in `rect`.
 engine::Label& Text(engine::World& world, std::string_view name, engine::GameObject* parent,
                     engine::Rect rect, std::string_view text, float fontSize,
@@ -38,7 +41,7 @@ engine::Button& Button(engine::World& world, std::string_view name, engine::Game
                        std::string_view caption = {}, std::string_view icon = {},
                        std::string_view operation = {}) {
   auto& object = Panel(world, name, parent, rect, color, rect.h * 0.5f);
-  object.GetComponent<engine::Image>()->icon = icon;
+  ImageOf(object).icon = icon;
   auto& button = object.AddComponent<engine::Button>();
   button.rect = rect;
   button.color = color;
