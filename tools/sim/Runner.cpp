@@ -26,6 +26,7 @@ bool Runner::Start() {
                                  ? engine::Resources::FindBesideExecutable()
                                  : std::filesystem::path(options_.resources));
   if (!options_.prefsFile.empty()) w.Prefs().Open(options_.prefsFile);
+  if (options_.prepareWorld) options_.prepareWorld(w);
   if (options_.registerScenes) {
     options_.registerScenes(w);
   } else {
@@ -54,6 +55,7 @@ void Runner::RunFrame(engine::InputFrame input) {
   pointerY_ = input.pointerY;
   world_->GetInput().BeginFrame(input);
   world_->Frame(kFrameSeconds);
+  if (options_.afterFrame) options_.afterFrame(*world_);
 }
 
 bool Runner::Tap(float x, float y) {

@@ -23,6 +23,12 @@ struct RunnerOptions {
   bool echoLog = true;    ///< engine log lines also go to standard error
   /// Registers the scenes to run; empty: the game's own.
   std::function<void(engine::World&)> registerScenes;
+  /// Called once the world is made, before the start scene loads (the windowed game installs its
+  /// backends here); empty: nothing.
+  std::function<void(engine::World&)> prepareWorld;
+  /// Called after every frame the runner runs (the windowed game draws it and takes window
+  /// events here); empty: nothing.
+  std::function<void(engine::World&)> afterFrame;
 };
 
 enum class BotMode { kOff, kWin, kLose };

@@ -1,0 +1,90 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace helix::app {
+
+const char* const kUsage =
+    "usage: helix [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
+    "             [--platform desktop|android] [--windowed | --fullscreen] [--size WxH]\n"
+    "             [--script FILE] [--screenshot OUT.png] [--frames N] [--no-vsync] [--stats]\n"
+    "             [--quiet]\n"
+    "Plays the game in a window until it is closed. With --script the runner's script language\n"
+    "drives the game instead (each frame drawn as it runs), with the runner's defaults: seed 1\n"
+    "and preferences in memory only unless given. --screenshot writes the last frame as a PNG;\n"
+    "--frames stops after that many frames; --stats prints frame times, draw calls, the first\n"
+    "frame's time and peak memory as one JSON line. F11 or Alt+Enter switches full screen.\n";
+
+namespace {
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  auto fail = [&error](std::string message) {
+    error = std::move(message);
+    return false;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return fail(arg + " needs a value");
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--windowed" || arg == "--fullscreen") {
+      o.fullScreen = arg == "--fullscreen";
+    } else if (arg == "--no-vsync") {
+      o.vsync = false;
+    } else if (arg == "--stats") {
+      o.stats = true;
+    } else if (arg == "--quiet") {
+      o.quiet = true;
+    } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--seed" ||
+               arg == "--lang" || arg == "--platform" || arg == "--size" || arg == "--script" ||
+               arg == "--screenshot" || arg == "--frames") {
+      if (!value(v)) return false;
+      if (arg == "--scene") o.scene = v;
+      if (arg == "--prefs") o.prefsFile = v;
+      if (arg == "--resources") o.resources = v;
+      if (arg == "--lang") o.lang = v;
+      if (arg == "--script") o.script = v;
+      if (arg == "--screenshot") o.screenshot = v;
+      if (arg == "--seed") {
+        std::uint64_t seed = 0;
+        if (!Number(v, seed)) return fail("malformed seed \"" + v + "\"");
+        o.seed = seed;
+      }
+      if (arg == "--frames" && (!Number(v, o.frames) || o.frames < 0))
+        return fail("malformed frame count \"" + v + "\"");
+      if (arg == "--platform") {
+        if (v == "android") {
+          o.platform = engine::RuntimePlatform::kAndroid;
+        } else if (v == "desktop") {
+          o.platform = engine::RuntimePlatform::kDesktop;
+        } else {
+          return fail("platform must be desktop or android");
+        }
+      }
+      if (arg == "--size") {
+        auto x = v.find('x');
+        if (x == std::string::npos || !Number(v.substr(0, x), o.width) ||
+            !Number(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
+          return fail("size must be WIDTHxHEIGHT, as in 540x960");
+      }
+    } else {
+      return fail("unknown option " + arg);
+    }
+  }
+  return true;
+}
+
+}  // namespace helix::app

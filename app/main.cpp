@@ -1,0 +1,126 @@
+// helix: the game in a window. Without a script it plays until the player quits; with
+// `--script FILE` the runner's script language drives it, every frame drawn as it runs, and
+// `--screenshot OUT.png` keeps the last frame.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Stats.h"
+#include "engine/app/sdl/GameWindow.h"
+#include "engine/app/sdl/SdlSession.h"
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/World.h"
+#include "tools/sim/Runner.h"
+
+namespace {
+
+constexpr int kExitCannotStart = 1;
+constexpr int kExitBadCommand = 2;
+
+bool ReadFile(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  helix::app::Options options;
+  std::string error;
+  if (!helix::app::ParseOptions(argc, argv, options, error)) {
+    std::cerr << "helix: " << error << "\n" << helix::app::kUsage;
+    return kExitBadCommand;
+  }
+  if (options.help) {
+    std::cout << helix::app::kUsage;
+    return 0;
+  }
+  bool scripted = !options.script.empty();
+  sim::ParsedScript script;
+  if (scripted) {
+    std::string text;
+    if (!ReadFile(options.script, text)) {
+      std::cerr << "helix: cannot read script " << options.script << "\n";
+      return kExitBadCommand;
+    }
+    script = sim::ParseScript(text);
+    if (!script.ok()) {
+      std::cerr << "helix: " << script.error << "\n";
+      return kExitBadCommand;
+    }
+  }
+
+  engine::SdlSession sdl;
+  if (!sdl.Ok()) {
+    std::cerr << "helix: cannot start the display: " << sdl.Error() << "\n";
+    return kExitCannotStart;
+  }
+
+  // The user's data folder holds the preference store and the log.
+  std::filesystem::path defaultPrefs = engine::DefaultPrefsPath("helix");
+  sim::RunnerOptions run;
+  run.scene = options.scene;
+  run.resources = options.resources;
+  run.platform = options.platform;
+  run.echoLog = !options.quiet;
+  run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
+  // A script replays the same way every time, as it does in helix-sim.
+  run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
+  run.prefsFile = options.prefsFile.value_or(scripted ? std::string() : defaultPrefs.string());
+
+  engine::GameWindowOptions windowOptions;
+  windowOptions.window.width = options.width;
+  windowOptions.window.height = options.height;
+  windowOptions.window.vsync = options.vsync && !scripted;
+  windowOptions.playerFullScreen = options.fullScreen;
+  windowOptions.pace = options.vsync && !scripted;
+  windowOptions.openUrls = !scripted;
+
+  std::unique_ptr<engine::GameWindow> window;
+  bool windowFailed = false;
+  long long framesShown = 0;
+  run.prepareWorld = [&](engine::World& world) {
+    if (!defaultPrefs.empty()) world.GetLog().OpenFile(defaultPrefs.parent_path() / "helix.log");
+    world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
+    window = engine::GameWindow::Open(windowOptions, world.GetLog());
+    windowFailed = !window || !window->Attach(world);
+  };
+  run.afterFrame = [&](engine::World& world) {
+    if (windowFailed) return;
+    ++framesShown;
+    bool open = window->Show();
+    if (!open || (options.frames > 0 && framesShown >= options.frames)) world.GetPlatform().Quit();
+  };
+
+  int status = sim::kExitOk;
+  {
+    sim::Runner runner(run, std::cout, std::cerr);
+    if (!runner.Start() || windowFailed) {
+      if (windowFailed) std::cerr << "helix: the game window could not be opened (see the log)\n";
+      if (window) window->Detach();
+      return kExitCannotStart;
+    }
+    if (scripted) {
+      status = runner.Run(script.steps);
+    } else {
+      for (long long n = 0; window->Step();)
+        if (options.frames > 0 && ++n >= options.frames) break;
+    }
+    if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
+      std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";
+      if (status == sim::kExitOk) status = kExitCannotStart;
+    }
+    if (options.stats) std::cout << helix::app::StatsLine(*window) << "\n";
+    // The renderer goes while the world it draws is still there.
+    window->Detach();
+  }
+  return status;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Frame times and draw calls of a run, for the benchmark and the --stats report.
+#include <vector>
+
+namespace engine {
+
+class FrameStats {
+ public:
+  /// Adds one frame: milliseconds spent making and presenting it, and its draw calls.
+  void Add(double milliseconds, int drawCalls);
+  /// Frames added.
+  std::size_t Count() const { return times_.size(); }
+  /// The `p`-th percentile (0 to 100) of the frame times; 0 when there are none.
+  double Percentile(double p) const;
+  double Median() const { return Percentile(50); }
+  /// Most and mean draw calls per frame.
+  int MaxDrawCalls() const { return maxDrawCalls_; }
+  double MeanDrawCalls() const;
+  /// Forgets every frame.
+  void Clear();
+
+ private:
+  std::vector<double> times_;
+  long long drawCallSum_ = 0;
+  int maxDrawCalls_ = 0;
+};
+
+}  // namespace engine

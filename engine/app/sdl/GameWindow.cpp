@@ -1,0 +1,178 @@
+#include "engine/app/sdl/GameWindow.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/render/gl/Png.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void OpenPage(const std::string& url) {
+  SDL_OpenURL(url.c_str());
+}
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, Log& log) {
+  GameWindowOptions o = options;
+  if (o.playerFullScreen) o.window.fullScreen = *o.playerFullScreen;
+  auto window = SdlWindow::Open(o.window, log);
+  if (!window) return nullptr;
+  std::unique_ptr<GameWindow> game(new GameWindow());
+  game->options_ = o;
+  game->window_ = std::move(window);
+  game->log_ = &log;
+  return game;
+}
+
+GameWindow::~GameWindow() {
+  Detach();
+}
+
+bool GameWindow::Attach(World& world) {
+  Detach();
+  renderer_ = std::make_unique<GlRenderer>(world.GetLog());
+  if (!renderer_->Init()) {
+    renderer_.reset();
+    return false;
+  }
+  world_ = &world;
+  Platform& platform = world.GetPlatform();
+  askedWidth_ = platform.Width();
+  askedHeight_ = platform.Height();
+  askedFullScreen_ = platform.FullScreen();
+  if (options_.openUrls) platform.SetUrlOpener(&OpenPage);
+  clockStarted_ = false;
+  return true;
+}
+
+void GameWindow::Detach() {
+  if (world_) world_->GetPlatform().SetUrlOpener(nullptr);
+  renderer_.reset();
+  world_ = nullptr;
+}
+
+void GameWindow::ApplyRequests(const SdlEvents::Requests& requests) {
+  if (requests.quit) quit_ = true;
+  if (requests.toggleFullScreen) {
+    // The player's own switch counts as their choice from now on.
+    bool full = !window_->FullScreen();
+    options_.playerFullScreen = full;
+    window_->SetFullScreen(full);
+  }
+  // Only the outcome matters to the game: a window minimised and restored between two frames
+  // never left play.
+  if (requests.pauseChanges > 0 && world_ &&
+      requests.background != world_->GetPlatform().InBackground())
+    world_->GetPlatform().ReportPause(requests.background);
+}
+
+void GameWindow::ApplyPlatform() {
+  Platform& platform = world_->GetPlatform();
+  if (platform.Width() != askedWidth_ || platform.Height() != askedHeight_ ||
+      platform.FullScreen() != askedFullScreen_) {
+    askedWidth_ = platform.Width();
+    askedHeight_ = platform.Height();
+    askedFullScreen_ = platform.FullScreen();
+    bool full = options_.playerFullScreen.value_or(askedFullScreen_);
+    window_->SetFullScreen(full);
+    if (!full && !options_.playerFullScreen && askedWidth_ > 0 && askedHeight_ > 0)
+      window_->FitToDisplay(askedWidth_, askedHeight_);
+  }
+  if (platform.NeverSleep() != neverSleep_) {
+    neverSleep_ = platform.NeverSleep();
+    if (neverSleep_) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+  }
+}
+
+void GameWindow::Present(Clock::time_point frameStart) {
+  Letterbox box = window_->Frame();
+  renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
+  window_->Swap();
+  Clock::time_point done = Clock::now();
+  if (!firstPresent_) firstPresent_ = done;
+  stats_.Add(Milliseconds(done - frameStart), renderer_->Stats().drawCalls);
+  if (!options_.pace) return;
+  // Where swapping does not wait for the display (no vsync to be had), wait here instead.
+  auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(window_->RefreshSeconds()));
+  if (clockStarted_) {
+    Clock::time_point due = lastFrame_ + period;
+    if (done + std::chrono::microseconds(500) < due) std::this_thread::sleep_until(due);
+  }
+}
+
+void GameWindow::WaitInBackground() {
+  // Nothing is drawn in the background (a phone forbids it); wait for the way back.
+  while (events_.InBackground() && !quit_) {
+    SDL_WaitEventTimeout(nullptr, 200);
+    Letterbox box = window_->Frame();
+    events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().IsAndroid());
+    ApplyRequests(events_.TakeRequests());
+  }
+  clockStarted_ = false;
+}
+
+bool GameWindow::Step() {
+  if (!world_ || quit_) return false;
+  Clock::time_point start = Clock::now();
+  Letterbox box = window_->Frame();
+  events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().IsAndroid());
+  ApplyRequests(events_.TakeRequests());
+  if (quit_) return false;
+  double seconds =
+      clockStarted_ ? std::chrono::duration<double>(start - lastFrame_).count() : 1.0 / 60;
+  lastFrame_ = start;
+  clockStarted_ = true;
+  world_->GetInput().BeginFrame(events_.TakeInput());
+  world_->Frame(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  ApplyPlatform();
+  if (world_->GetPlatform().QuitRequested()) return false;
+  if (events_.InBackground()) {
+    // The frame just run delivered the pause; the next one after the return delivers the resume.
+    WaitInBackground();
+    return !quit_;
+  }
+  Present(start);
+  return true;
+}
+
+bool GameWindow::Show() {
+  if (!world_ || quit_) return false;
+  Clock::time_point start = Clock::now();
+  Letterbox box = window_->Frame();
+  events_.Pump(box, window_->PixelRatio(), false, false);
+  SdlEvents::Requests requests = events_.TakeRequests();
+  requests.pauseChanges = 0;  // a script says itself when the game goes to the background
+  ApplyRequests(requests);
+  ApplyPlatform();
+  Present(start);
+  lastFrame_ = start;
+  clockStarted_ = true;
+  return !quit_;
+}
+
+bool GameWindow::Screenshot(const std::filesystem::path& file) {
+  if (!world_) return false;
+  Letterbox box = window_->Frame();
+  renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
+  std::vector<std::uint8_t> rgb = renderer_->ReadFrame(box.viewport);
+  window_->Swap();
+  return WritePng(file, box.viewport.width, box.viewport.height, rgb);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The windowed game: the window, its events and the renderer around a world, frame by frame.
+//
+// Interactive play runs Step() until it says stop: events become the frame's input and pause
+// reports, the world runs a frame of the real time passed (clamped), the result is drawn and
+// presented in step with the display. A script-driven run instead calls Show() after each frame
+// it ran itself. Platform requests (full screen, never sleep, web pages) are carried out here;
+// the player's own full-screen choice wins over the game's.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/app/sdl/FrameStats.h"
+#include "engine/app/sdl/SdlEvents.h"
+#include "engine/app/sdl/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+class World;
+
+struct GameWindowOptions {
+  WindowOptions window;
+  /// The player's full-screen choice (--fullscreen / --windowed); unset: the game decides.
+  std::optional<bool> playerFullScreen;
+  /// Wait for the display between frames (interactive play); off: frames as fast as they come.
+  bool pace = true;
+  /// Web pages the game asks for really open (off for scripted runs).
+  bool openUrls = true;
+};
+
+class GameWindow {
+ public:
+  /// The longest frame handed to the world, in seconds: a stall (a dragged window, a debugger)
+  /// must not turn into one giant step.
+  static constexpr double kMaxFrameSeconds = 0.1;
+
+  /// Opens the window (SDL must be started); null, with an error line, when it cannot.
+  static std::unique_ptr<GameWindow> Open(const GameWindowOptions& options, Log& log);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Starts drawing `world` (its log takes the renderer's lines); false when the renderer cannot
+  /// work in this context. The world must outlive Detach().
+  bool Attach(World& world);
+  /// Stops drawing the world and frees the renderer; call before the world goes.
+  void Detach();
+
+  /// One frame of interactive play; false once the game should end (closed, quit asked).
+  bool Step();
+  /// Draws and presents the world after a frame someone else ran; false once the player closed
+  /// the window. The player's pointer is not passed on.
+  bool Show();
+  /// Draws the world once more and writes the logical frame, at its size on screen, as a PNG.
+  bool Screenshot(const std::filesystem::path& file);
+
+  /// Frame times (making and presenting, not waiting) and draw calls so far.
+  const FrameStats& Stats() const { return stats_; }
+  FrameStats& Stats() { return stats_; }
+  /// When the first frame was presented (unset before it).
+  std::optional<std::chrono::steady_clock::time_point> FirstPresent() const {
+    return firstPresent_;
+  }
+  SdlWindow& Window() { return *window_; }
+  GlRenderer* Renderer() { return renderer_.get(); }
+
+ private:
+  GameWindow() = default;
+  void ApplyRequests(const SdlEvents::Requests& requests);
+  void ApplyPlatform();
+  void Present(std::chrono::steady_clock::time_point frameStart);
+  void WaitInBackground();
+
+  GameWindowOptions options_;
+  std::unique_ptr<SdlWindow> window_;
+  SdlEvents events_;
+  std::unique_ptr<GlRenderer> renderer_;
+  World* world_ = nullptr;
+  Log* log_ = nullptr;
+  FrameStats stats_;
+  std::optional<std::chrono::steady_clock::time_point> firstPresent_;
+  std::chrono::steady_clock::time_point lastFrame_;
+  bool clockStarted_ = false;
+  bool quit_ = false;
+  // What the game last asked of the screen, to notice a new request.
+  int askedWidth_ = 0, askedHeight_ = 0;
+  bool askedFullScreen_ = false;
+  bool neverSleep_ = false;
+};
+
+}  // namespace engine

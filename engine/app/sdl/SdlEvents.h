@@ -1,0 +1,62 @@
+#pragma once
+// SDL's events as the game sees them: the mouse or the first finger as the primary pointer in
+// reference pixels, the back key, device tilt, going to the background and coming back, and the
+// requests to quit or to switch full screen.
+//
+// Pointer lock (Input::PointerLockRequested) is deliberately not passed on to the desktop: the
+// cursor stays free, so the interface stays clickable and drags still arrive as moves.
+#include <cstdint>
+
+#include "engine/app/sdl/Letterbox.h"
+#include "engine/app/sdl/PointerTracker.h"
+
+union SDL_Event;
+struct _SDL_Sensor;
+
+namespace engine {
+
+class SdlEvents {
+ public:
+  /// Opens the accelerometer when the device has one.
+  SdlEvents();
+  ~SdlEvents();
+  SdlEvents(const SdlEvents&) = delete;
+  SdlEvents& operator=(const SdlEvents&) = delete;
+
+  /// What the frame's events asked of the application besides input.
+  struct Requests {
+    bool quit = false;
+    bool toggleFullScreen = false;
+    int pauseChanges = 0;  ///< background/foreground changes (reported through `background`)
+    bool background = false;
+  };
+
+  /// Takes every waiting event; `box` and `pixelRatio` place the pointer in the frame, and
+  /// `escapeIsBack` makes Escape stand for the back key (a desktop run that plays Android).
+  /// When `takeInput` is false the player's pointer and keys are read but not passed on (a
+  /// script drives the game).
+  void Pump(const Letterbox& box, float pixelRatio, bool escapeIsBack, bool takeInput = true);
+  /// Handles one event (Pump calls it; tests can feed events directly).
+  void Handle(const SDL_Event& event, const Letterbox& box, float pixelRatio, bool escapeIsBack);
+  /// The input for the frame about to run.
+  InputFrame TakeInput();
+  /// Requests since the previous call.
+  Requests TakeRequests();
+  /// True while the application is in the background.
+  bool InBackground() const { return background_; }
+
+ private:
+  void SetBackground(bool background);
+  void ToFrame(const Letterbox& box, float drawableX, float drawableY, float& x, float& y) const;
+  Vec3 ReadTilt();
+
+  PointerTracker pointer_;
+  Requests requests_;
+  bool background_ = false;
+  bool takeInput_ = true;
+  std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none
+  bool mouseHeld_ = false;
+  _SDL_Sensor* accelerometer_ = nullptr;
+};
+
+}  // namespace engine

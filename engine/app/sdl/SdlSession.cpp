@@ -1,0 +1,31 @@
+#include "engine/app/sdl/SdlSession.h"
+
+#include <SDL.h>
+
+#include "engine/app/sdl/SanitizerPins.h"
+
+namespace engine {
+
+SdlSession::SdlSession() {
+  // The back key reaches the game instead of closing the activity; the game stays portrait; a
+  // click that focuses the window also counts as a click.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Helix Drop");
+  PinGraphicsLibraries();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  // Without sensors there is simply no tilt.
+  SDL_InitSubSystem(SDL_INIT_SENSOR);
+  ok_ = true;
+}
+
+SdlSession::~SdlSession() {
+  SDL_Quit();
+}
+
+}  // namespace engine

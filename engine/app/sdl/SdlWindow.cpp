@@ -1,0 +1,120 @@
+#include "engine/app/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/app/sdl/SanitizerPins.h"
+#include "engine/input/Input.h"
+#include "engine/render/gl/GlHeaders.h"
+#include "engine/scene/Log.h"
+
+namespace engine {
+
+namespace {
+
+// The display area free for a window (without panels and docks), or a phone-like guess.
+SDL_Rect UsableBounds(SDL_Window* window) {
+  SDL_Rect r{0, 0, 1080, 1920};
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayUsableBounds(std::max(display, 0), &r) != 0)
+    SDL_GetDisplayBounds(std::max(display, 0), &r);
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& log) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) {
+    // A portrait window as tall as the display allows, at most the reference size.
+    SDL_Rect usable = UsableBounds(nullptr);
+    FitPortrait(static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight), usable.w,
+                usable.h * 9 / 10, width, height);
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!w->window_) {
+    log.Error(std::string("window: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  w->fullScreen_ = options.fullScreen;
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    log.Error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinGraphicsLibraries();
+  // Adaptive sync first (late frames tear instead of stalling), then plain sync.
+  w->swapWaits_ =
+      options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  w->rendererName_ = name ? name : "unknown";
+  log.Info(std::string("window: ") + (version ? version : "OpenGL ES") + " on " + w->rendererName_ +
+           " (" + SDL_GetCurrentVideoDriver() + "), " + std::to_string(width) + "x" +
+           std::to_string(height) + (w->swapWaits_ ? ", vsync" : ""));
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::SetFullScreen(bool fullScreen) {
+  if (fullScreen == fullScreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullScreen_ = fullScreen;
+}
+
+void SdlWindow::FitToDisplay(int width, int height) {
+  if (fullScreen_) return;
+  SDL_Rect usable = UsableBounds(window_);
+  int w = 0, h = 0;
+  FitPortrait(width, height, usable.w, usable.h * 9 / 10, w, h);
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+Letterbox SdlWindow::Frame() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return Letterbox::Fit(w, h);
+}
+
+float SdlWindow::PixelRatio() const {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+}
+
+void SdlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+double SdlWindow::RefreshSeconds() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / 60;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The game's window and its OpenGL ES 3.0 context.
+#include <memory>
+#include <string>
+
+#include "engine/app/sdl/Letterbox.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Log;
+
+struct WindowOptions {
+  std::string title = "Helix Drop";
+  /// Window size in points; 0 fits the portrait frame to the display's height.
+  int width = 0, height = 0;
+  bool fullScreen = false;
+  /// Swap in step with the display; otherwise as fast as frames are made.
+  bool vsync = true;
+};
+
+class SdlWindow {
+ public:
+  /// Opens the window with a current GLES 3.0 context (SDL's video must be initialised); null,
+  /// with an error line saying why, when either cannot be had.
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, Log& log);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Switches between full screen (the desktop's resolution) and a window.
+  void SetFullScreen(bool fullScreen);
+  bool FullScreen() const { return fullScreen_; }
+  /// Resizes the window to the largest `width` × `height` shape that fits the display.
+  void FitToDisplay(int width, int height);
+  /// The frame's place in the drawable as it is now.
+  Letterbox Frame() const;
+  /// Drawable pixels per window point (above 1 on high-density displays).
+  float PixelRatio() const;
+  /// Shows what was drawn.
+  void Swap();
+  /// True when swapping waits for the display (so the loop need not pace itself).
+  bool SwapWaits() const { return swapWaits_; }
+  /// Seconds between the display's refreshes (1/60 when it does not say).
+  double RefreshSeconds() const;
+  /// The GL renderer's name ("llvmpipe (LLVM ...)").
+  const std::string& RendererName() const { return rendererName_; }
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullScreen_ = false;
+  bool swapWaits_ = false;
+  std::string rendererName_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+
+#include "engine/render/gl/GlHeaders.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UiRenderer.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GlRenderer::GlRenderer(Log& log, TextPainter painter)
+    : log_(log),
+      scene_(std::make_unique<SceneRenderer>(log)),
+      ui_(std::make_unique<UiRenderer>(log,
+                                       painter ? std::move(painter) : DefaultTextPainter(log))) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init() {
+  if (!scene_->Init() || !ui_->Init()) return false;
+  if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+    log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
+                        const FrameViewport& viewport) {
+  stats_ = {};
+  // The letterbox: the whole drawable first, then the frame inside it.
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.04f, 0.04f, 0.06f, 1);
+  glClearDepthf(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  // Colour blends; the frame's own alpha stays opaque so that a compositor never sees through it.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  ui_->SetLanguage(world.GetPlatform().SystemLanguage());
+  scene_->Draw(world, viewport, stats_);
+  ui_->Draw(world, viewport.height, stats_);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadFrame(const FrameViewport& viewport) const {
+  auto w = static_cast<std::size_t>(std::max(viewport.width, 0));
+  auto h = static_cast<std::size_t>(std::max(viewport.height, 0));
+  std::vector<std::uint8_t> rgba(w * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba.data());
+  // GL counts rows from the bottom; pictures go from the top.
+  std::vector<std::uint8_t> rgb(w * h * 3);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* src = &rgba[(h - 1 - y) * w * 4];
+    std::uint8_t* dst = &rgb[y * w * 3];
+    for (std::size_t x = 0; x < w; ++x) {
+      dst[x * 3] = src[x * 4];
+      dst[x * 3 + 1] = src[x * 4 + 1];
+      dst[x * 3 + 2] = src[x * 4 + 2];
+    }
+  }
+  return rgb;
+}
+
+std::uint64_t GlRenderer::LabelsPainted() const {
+  return ui_->Texts().Painted();
+}
+
+bool GlRenderer::DrawsText() const {
+  return ui_->Texts().HasPainter();
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The windowed game's renderer: each frame the world's camera view (sky, lit meshes, particles)
+// and then its widgets, into the logical frame's place in the window. It only reads the world.
+//
+// Needs a current OpenGL ES 3.0 context for its whole life, from Init() to destruction.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/gl/RenderStats.h"
+#include "engine/render/gl/TextCache.h"
+
+namespace engine {
+
+class Log;
+class World;
+class SceneRenderer;
+class UiRenderer;
+
+class GlRenderer {
+ public:
+  /// Labels are drawn with `painter`; without one, with the text engine when the build has it,
+  /// else as placeholder bars.
+  explicit GlRenderer(Log& log, TextPainter painter = {});
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Builds shaders and buffers; false (with error lines) when the context cannot draw.
+  bool Init();
+  /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
+  /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.
+  void Render(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport);
+  /// Figures of the last Render().
+  const RenderStats& Stats() const { return stats_; }
+  /// The logical frame as drawn so far (call before the buffers are swapped): RGB, rows from the
+  /// top, viewport.width × viewport.height pixels.
+  std::vector<std::uint8_t> ReadFrame(const FrameViewport& viewport) const;
+  /// Label texts painted so far (cached ones not counted).
+  std::uint64_t LabelsPainted() const;
+  /// True when labels are drawn as text rather than placeholder bars.
+  bool DrawsText() const;
+
+ private:
+  Log& log_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  RenderStats stats_;
+};
+
+/// The text engine's painter when the build has one, else an empty painter.
+TextPainter DefaultTextPainter(Log& log);
+
+}  // namespace engine

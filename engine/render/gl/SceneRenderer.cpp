@@ -1,0 +1,275 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Renderables.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+// Light for scenes that place none: from above, behind the viewer's left shoulder.
+constexpr Vec3 kDefaultLightForward{0.35f, -0.8f, 0.5f};
+// How often meshes that are gone give back their GPU copies.
+constexpr int kSweepFrames = 120;
+
+struct Plane {
+  float a, b, c, d;
+};
+
+// The six planes of the view volume from the combined matrix, normalised so that a plane's value
+// at a point is its distance.
+void FrustumPlanes(const Mat4& m, Plane out[6]) {
+  for (int i = 0; i < 3; ++i)
+    for (int sign = 0; sign < 2; ++sign) {
+      float s = sign ? -1.0f : 1.0f;
+      Plane p{m.At(3, 0) + s * m.At(i, 0), m.At(3, 1) + s * m.At(i, 1), m.At(3, 2) + s * m.At(i, 2),
+              m.At(3, 3) + s * m.At(i, 3)};
+      float n = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+      if (n > 0) p = {p.a / n, p.b / n, p.c / n, p.d / n};
+      out[i * 2 + sign] = p;
+    }
+}
+
+bool SphereVisible(const Plane planes[6], Vec3 c, float r) {
+  for (int i = 0; i < 6; ++i)
+    if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r) return false;
+  return true;
+}
+
+void SetInstanceAttribute(GLuint location, int floats, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        gl::Offset(offset));
+  glVertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  glDeleteVertexArrays(1, &emptyArray_);
+  glDeleteVertexArrays(1, &particleArray_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &particleBuffer_);
+}
+
+bool SceneRenderer::Init() {
+  if (!background_.Build("sky", shaders::kBackgroundVertex, shaders::kBackgroundFragment, log_) ||
+      !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, log_) ||
+      !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, log_))
+    return false;
+  glGenVertexArrays(1, &emptyArray_);
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &particleArray_);
+  glGenBuffers(1, &particleBuffer_);
+  glBindVertexArray(particleArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  SetInstanceAttribute(0, 4, sizeof(ParticleInstance), 0);
+  SetInstanceAttribute(1, 4, sizeof(ParticleInstance), 4 * sizeof(float));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], RenderStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  background_.Use();
+  glUniform3fv(background_.Uniform("uTop"), 1, top);
+  glUniform3fv(background_.Uniform("uBottom"), 1, bottom);
+  glBindVertexArray(emptyArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+void SceneRenderer::CollectMeshes(World& world, const Mat4& viewProjection) {
+  for (Batch& b : batches_) b.instances.clear();
+  Plane planes[6];
+  FrustumPlanes(viewProjection, planes);
+  // Siblings come in runs (the segments of a ring), so the parent's world pose is worked out once
+  // per run instead of once per segment.
+  const GameObject* lastParent = nullptr;
+  Vec3 parentPosition;
+  Quat parentRotation;
+  Batch* last = nullptr;
+  static const Material kPlain;
+  for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+    if (!r->Enabled()) continue;
+    const GpuMesh* gpu = meshes_.Get(r->mesh);
+    if (!gpu) continue;
+    const Material* material = r->DrawnMaterial();
+    if (!material) material = &kPlain;
+    if (material->color.a <= 0) continue;
+    const GameObject& o = r->Object();
+    const GameObject* parent = o.Parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      if (parent) {
+        parentPosition = parent->Position();
+        parentRotation = parent->Rotation();
+      }
+    }
+    Vec3 position =
+        parent ? parentPosition + parentRotation * o.LocalPosition() : o.LocalPosition();
+    Quat rotation = parent ? (parentRotation * o.LocalRotation()).Normalized() : o.LocalRotation();
+    if (!SphereVisible(planes, position + rotation * gpu->center, gpu->radius)) {
+      ++culledThisFrame_;
+      continue;
+    }
+    bool transparent = material->color.a < 1;
+    if (!last || last->mesh != gpu || last->transparent != transparent) {
+      last = nullptr;
+      for (Batch& b : batches_)
+        if (b.mesh == gpu && b.transparent == transparent) last = &b;
+      if (!last) {
+        batches_.push_back(Batch{gpu, transparent, {}});
+        last = &batches_.back();
+      }
+    }
+    float pattern = material->pattern == SurfacePattern::kStripes  ? 1.0f
+                    : material->pattern == SurfacePattern::kChecks ? 2.0f
+                                                                   : 0.0f;
+    const Color& c = material->color;
+    last->instances.push_back(MeshInstance{{position.x, position.y, position.z},
+                                           {rotation.x, rotation.y, rotation.z, rotation.w},
+                                           {c.r, c.g, c.b, c.a},
+                                           {pattern, std::clamp(material->shininess, 0.0f, 1.0f)}});
+  }
+  // Batches of meshes no longer drawn would only keep stale pointers around.
+  std::erase_if(batches_, [](const Batch& b) { return b.instances.empty(); });
+}
+
+void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
+  for (const Batch& b : batches_) {
+    if (b.transparent != transparent || b.instances.empty()) continue;
+    glBindVertexArray(b.mesh->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)),
+                 b.instances.data(), GL_STREAM_DRAW);
+    constexpr std::size_t stride = sizeof(MeshInstance);
+    SetInstanceAttribute(2, 3, stride, offsetof(MeshInstance, position));
+    SetInstanceAttribute(3, 4, stride, offsetof(MeshInstance, rotation));
+    SetInstanceAttribute(4, 4, stride, offsetof(MeshInstance, color));
+    SetInstanceAttribute(5, 2, stride, offsetof(MeshInstance, params));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType, gl::Offset(0),
+                            static_cast<GLsizei>(b.instances.size()));
+    ++stats.drawCalls;
+    ++stats.meshBatches;
+    stats.meshInstances += static_cast<int>(b.instances.size());
+  }
+}
+
+void SceneRenderer::DrawParticles(World& world, const Mat4& viewProjection, Quat cameraRotation,
+                                  RenderStats& stats) {
+  particles_.clear();
+  for (ParticleSystem* system : world.FindAll<ParticleSystem>()) {
+    if (!system->Enabled()) continue;
+    const Color& c = system->color;
+    for (const ParticleSystem::Particle& p : system->Particles()) {
+      float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+      // Bursts shrink a little and fade out towards the end of their life.
+      float size = system->size * (1.0f - 0.4f * t);
+      float alpha = c.a * (1.0f - t * t);
+      particles_.push_back(
+          {{p.position.x, p.position.y, p.position.z, size}, {c.r, c.g, c.b, alpha}});
+    }
+  }
+  if (particles_.empty()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  particle_.Use();
+  glUniformMatrix4fv(particle_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  Vec3 right = cameraRotation * Vec3{1, 0, 0}, up = cameraRotation * Vec3{0, 1, 0};
+  glUniform3f(particle_.Uniform("uRight"), right.x, right.y, right.z);
+  glUniform3f(particle_.Uniform("uUp"), up.x, up.y, up.z);
+  glBindVertexArray(particleArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)),
+               particles_.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+  ++stats.drawCalls;
+  stats.particles += static_cast<int>(particles_.size());
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStats& stats) {
+  meshes_.BeginFrame();
+  if (++frame_ % kSweepFrames == 0) meshes_.Sweep();
+  Camera* camera = nullptr;
+  for (Camera* c : world.FindAll<Camera>())
+    if (c->Enabled()) {
+      camera = c;
+      break;
+    }
+  static const Camera kNoCamera;
+  const Camera& look = camera ? *camera : kNoCamera;
+  float top[3] = {look.background.r, look.background.g, look.background.b};
+  float bottom[3] = {look.backgroundBottom.r, look.backgroundBottom.g, look.backgroundBottom.b};
+  DrawBackground(top, bottom, stats);
+  if (!camera) return;
+
+  const GameObject& eye = camera->Object();
+  Vec3 eyePosition = eye.Position();
+  Quat eyeRotation = eye.Rotation();
+  float aspect =
+      static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1));
+  float nearPlane = std::max(camera->nearPlane, 1e-3f);
+  float farPlane = std::max(camera->farPlane, nearPlane * 2);
+  Mat4 viewProjection = PerspectiveLH(std::clamp(camera->verticalFovDegrees, 1.0f, 170.0f), aspect,
+                                      nearPlane, farPlane) *
+                        ViewFromPose(eyePosition, eyeRotation);
+
+  culledThisFrame_ = 0;
+  CollectMeshes(world, viewProjection);
+  stats.culled += culledThisFrame_;
+
+  Vec3 lightForward = kDefaultLightForward;
+  float lightColor[3] = {1, 0.98f, 0.94f};
+  float ambient = 0.45f;
+  for (Light* light : world.FindAll<Light>()) {
+    if (!light->Enabled()) continue;
+    lightForward = light->Object().Forward();
+    lightColor[0] = light->color.r * light->intensity;
+    lightColor[1] = light->color.g * light->intensity;
+    lightColor[2] = light->color.b * light->intensity;
+    ambient = std::clamp(light->ambient, 0.0f, 1.0f);
+    break;
+  }
+  lightForward = lightForward.Normalized();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  // Meshes are wound counter-clockwise seen from outside in right-handed terms; drawn with +x to
+  // the right while looking along +z, the same faces come out clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  mesh_.Use();
+  glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniform3f(mesh_.Uniform("uLightDirection"), lightForward.x, lightForward.y, lightForward.z);
+  glUniform3fv(mesh_.Uniform("uLightColor"), 1, lightColor);
+  glUniform1f(mesh_.Uniform("uAmbient"), ambient);
+  glUniform3f(mesh_.Uniform("uCameraPosition"), eyePosition.x, eyePosition.y, eyePosition.z);
+  glUniform3fv(mesh_.Uniform("uSkyTop"), 1, top);
+  glUniform3fv(mesh_.Uniform("uSkyBottom"), 1, bottom);
+  glUniform2f(mesh_.Uniform("uViewport"), static_cast<float>(viewport.y),
+              static_cast<float>(viewport.height));
+  glUniform2f(mesh_.Uniform("uFog"), farPlane * 0.4f, farPlane);
+  DrawBatches(false, stats);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawBatches(true, stats);
+  glDepthMask(GL_TRUE);
+  DrawParticles(world, viewProjection, eyeRotation, stats);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

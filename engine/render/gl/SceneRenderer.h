@@ -1,0 +1,65 @@
+#pragma once
+// The 3D part of a frame: the sky gradient, the lit meshes batched into instanced draws, and the
+// particles.
+#include <vector>
+
+#include "engine/render/gl/GlMath.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/RenderStats.h"
+
+namespace engine {
+
+class Log;
+class World;
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(Log& log) : log_(log) {}
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Builds the programs and buffers; false (with an error line) when GL refuses.
+  bool Init();
+  /// Draws the world's camera view into the current viewport, adding to `stats`.
+  void Draw(World& world, const FrameViewport& viewport, RenderStats& stats);
+  /// GPU copies of meshes currently held.
+  std::size_t MeshCopies() const { return meshes_.Size(); }
+
+ private:
+  struct MeshInstance {
+    float position[3];
+    float rotation[4];
+    float color[4];
+    float params[2];  // pattern, shininess
+  };
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    bool transparent = false;
+    std::vector<MeshInstance> instances;
+  };
+  struct ParticleInstance {
+    float positionSize[4];
+    float color[4];
+  };
+
+  void DrawBackground(const float top[3], const float bottom[3], RenderStats& stats);
+  void CollectMeshes(World& world, const Mat4& viewProjection);
+  void DrawBatches(bool transparent, RenderStats& stats);
+  void DrawParticles(World& world, const Mat4& viewProjection, Quat cameraRotation,
+                     RenderStats& stats);
+
+  Log& log_;
+  GlProgram background_, mesh_, particle_;
+  GLuint emptyArray_ = 0;
+  GLuint instanceBuffer_ = 0;
+  GLuint particleArray_ = 0, particleBuffer_ = 0;
+  MeshCache meshes_;
+  std::vector<Batch> batches_;
+  std::vector<ParticleInstance> particles_;
+  int frame_ = 0;
+  int culledThisFrame_ = 0;
+};
+
+}  // namespace engine

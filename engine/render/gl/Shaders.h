@@ -1,0 +1,31 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+#include <string_view>
+
+namespace engine::shaders {
+
+/// The sky: a vertical gradient over the whole frame, drawn without vertex data.
+extern const std::string_view kBackgroundVertex;
+extern const std::string_view kBackgroundFragment;
+
+/// Lit, instanced meshes. Per vertex: position (0), normal (1). Per instance: position (2),
+/// rotation quaternion x, y, z, w (3), colour (4), pattern and shininess (5).
+extern const std::string_view kMeshVertex;
+extern const std::string_view kMeshFragment;
+
+/// Camera-facing particle discs. Per instance: position and size (0), colour (1).
+extern const std::string_view kParticleVertex;
+extern const std::string_view kParticleFragment;
+
+/// Widgets in reference pixels. Per instance: rectangle (0), colour (1), texture rectangle (2),
+/// shape (3: corner radius, mode, softness), clip rectangle (4).
+extern const std::string_view kUiVertex;
+extern const std::string_view kUiFragment;
+
+/// UI modes (shape.y).
+inline constexpr float kUiRoundedRect = 0;
+inline constexpr float kUiAlphaTexture = 1;
+inline constexpr float kUiDistanceTexture = 2;
+inline constexpr float kUiShadow = 3;
+
+}  // namespace engine::shaders

@@ -1,0 +1,110 @@
+#include "engine/render/gl/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+bool TextCache::Matches(const Entry& e, const Label& label, float scale) const {
+  // The revision answers almost every frame; the text check guards against a new label that
+  // took the address of one that was removed.
+  return e.revision == label.Revision() && e.generation == atlas_.TextGeneration() &&
+         e.scale == scale && e.fontSize == label.fontSize && e.width == label.rect.w &&
+         e.height == label.rect.h && e.align == label.align && e.wrap == label.wrap &&
+         e.text == label.Text() && e.language == language_;
+}
+
+bool TextCache::Paint(Entry& e, const Label& label, float scale) {
+  e.revision = label.Revision();
+  e.text = label.Text();
+  e.fontSize = label.fontSize;
+  e.width = label.rect.w;
+  e.height = label.rect.h;
+  e.align = label.align;
+  e.wrap = label.wrap;
+  e.scale = scale;
+  e.language = language_;
+  e.hasImage = false;
+  e.generation = atlas_.TextGeneration();
+  ++painted_;
+  TextImage image;
+  if (label.Text().empty() || !painter_(label, scale, language_, image) || image.width <= 0 ||
+      image.height <= 0)
+    return true;
+  // A clear border keeps filtering from reaching a neighbour's pixels.
+  int w = image.width + 2, h = image.height + 2;
+  std::vector<std::uint8_t> padded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(&image.pixels[static_cast<std::size_t>(y * image.width)], image.width,
+                &padded[static_cast<std::size_t>((y + 1) * w + 1)]);
+  if (!atlas_.PlaceText(w, h, padded.data(), e.region)) return false;
+  e.left = image.left - 1;
+  e.top = image.top - 1;
+  e.hasImage = true;
+  return true;
+}
+
+TextCache::Drawn TextCache::Get(const Label& label, float scale) {
+  if (label.Text().empty()) return {};
+  if (!painter_) return Placeholder(label);
+  Entry& e = entries_[&label];
+  e.seen = true;
+  if (!Matches(e, label, scale) && !Paint(e, label, scale)) {
+    // The atlas is full: start it afresh; labels seen later this frame repaint into it too.
+    atlas_.ResetText();
+    Paint(e, label, scale);
+  }
+  if (!e.hasImage) return {};
+  Drawn d;
+  d.kind = Drawn::kBitmap;
+  d.region = e.region;
+  // Whole screen pixels keep the glyphs as sharp as they were drawn.
+  float x = label.rect.x + std::round(e.left) / scale;
+  float y = label.rect.y + std::round(e.top) / scale;
+  d.rect = {std::round(x * scale) / scale, std::round(y * scale) / scale,
+            static_cast<float>(e.region.width) / scale,
+            static_cast<float>(e.region.height) / scale};
+  return d;
+}
+
+TextCache::Drawn TextCache::Placeholder(const Label& label) {
+  // A bar about as long as the text would be, in the label's colour, until text can be drawn.
+  float units = 0;
+  const std::string& text = label.Text();
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    units += n >= 3 ? 1.0f : 0.55f;  // CJK and the like are about square
+    i += n;
+  }
+  Drawn d;
+  d.kind = Drawn::kPlaceholder;
+  float h = label.fontSize * 0.62f;
+  float lines = 1;
+  float w = units * label.fontSize;
+  if (label.wrap && w > label.rect.w) {
+    lines = std::min(std::ceil(w / label.rect.w),
+                     std::max(1.0f, label.rect.h / (label.fontSize * 1.2f)));
+    w = label.rect.w;
+  }
+  w = std::min(w, label.rect.w);
+  h = h + (lines - 1) * label.fontSize * 1.2f;
+  float x = label.rect.x;
+  if (label.align == TextAlign::kCenter) x += (label.rect.w - w) * 0.5f;
+  if (label.align == TextAlign::kRight) x += label.rect.w - w;
+  d.rect = {x, label.rect.y + (label.rect.h - h) * 0.5f, w, h};
+  return d;
+}
+
+void TextCache::EndFrame() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.seen) {
+      it = entries_.erase(it);
+    } else {
+      it->second.seen = false;
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

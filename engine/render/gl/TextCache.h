@@ -1,0 +1,75 @@
+#pragma once
+// Label text as atlas bitmaps, kept per label and redrawn only when the label's text (its
+// revision), its style or the screen scale changes: an unchanged label costs one lookup a frame.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/UiAtlas.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+/// A label's text drawn as coverage at screen resolution.
+struct TextImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  ///< rows from the top
+  /// Where the bitmap's top-left corner goes, in screen pixels from the label rectangle's.
+  float left = 0, top = 0;
+};
+
+/// Draws a label's text at `pixelsPerReference` screen pixels per reference pixel, in language
+/// `language` (a hint for the choice of font); false when there is nothing to draw.
+using TextPainter = std::function<bool(const Label&, float pixelsPerReference,
+                                       const std::string& language, TextImage&)>;
+
+class TextCache {
+ public:
+  /// `painter` may be empty: labels then show a placeholder bar where their text would be.
+  TextCache(UiAtlas& atlas, TextPainter painter) : atlas_(atlas), painter_(std::move(painter)) {}
+
+  /// How a label is drawn this frame: a bitmap, a placeholder bar, or nothing.
+  struct Drawn {
+    enum Kind { kNothing, kBitmap, kPlaceholder } kind = kNothing;
+    Rect rect;           ///< in reference pixels
+    AtlasRegion region;  ///< for kBitmap
+  };
+  /// The drawing of `label`, redrawn only when something it depends on changed.
+  Drawn Get(const Label& label, float pixelsPerReference);
+  /// The language texts are in from now on (redraws every label when it changes).
+  void SetLanguage(const std::string& language) { language_ = language; }
+  /// Forgets labels not asked for since the previous call.
+  void EndFrame();
+  /// Labels painted (not taken from the cache) since construction.
+  std::uint64_t Painted() const { return painted_; }
+  /// True when a real text engine draws the labels.
+  bool HasPainter() const { return static_cast<bool>(painter_); }
+
+ private:
+  struct Entry {
+    unsigned revision = 0;
+    std::string text;
+    float fontSize = 0, width = 0, height = 0, scale = 0;
+    TextAlign align = TextAlign::kCenter;
+    bool wrap = false;
+    std::string language;
+    unsigned generation = 0;
+    bool hasImage = false;
+    float left = 0, top = 0;  // screen pixels from the rectangle's corner
+    AtlasRegion region;
+    bool seen = false;
+  };
+  bool Matches(const Entry& e, const Label& label, float scale) const;
+  bool Paint(Entry& e, const Label& label, float scale);
+  static Drawn Placeholder(const Label& label);
+
+  UiAtlas& atlas_;
+  TextPainter painter_;
+  std::unordered_map<const Label*, Entry> entries_;
+  std::uint64_t painted_ = 0;
+  std::string language_;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#if defined(HELIX_HAVE_TEXT)
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/text/TextEngine.h"
+#endif
+
+namespace engine {
+
+#if defined(HELIX_HAVE_TEXT)
+
+namespace {
+
+text::Align AlignOf(TextAlign align) {
+  switch (align) {
+    case TextAlign::kLeft:
+      return text::Align::kLeft;
+    case TextAlign::kRight:
+      return text::Align::kRight;
+    case TextAlign::kCenter:
+      break;
+  }
+  return text::Align::kCentre;
+}
+
+}  // namespace
+
+TextPainter DefaultTextPainter(Log& log) {
+  // Made on the first label drawn, so a frame without text never loads fonts.
+  auto engine = std::make_shared<std::unique_ptr<text::TextEngine>>();
+  return [engine, &log](const Label& label, float scale, const std::string& language,
+                        TextImage& out) {
+    if (!*engine) *engine = std::make_unique<text::TextEngine>(log);
+    text::TextEngine& fonts = **engine;
+    float boxW = label.rect.w * scale, boxH = label.rect.h * scale;
+    text::TextStyle style;
+    style.pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize * scale)), 1, 1024);
+    style.maxWidth = label.wrap ? static_cast<int>(std::floor(boxW)) : 0;
+    style.align = AlignOf(label.align);
+    style.language = language;
+    auto drawn = fonts.GetLabel(label.Text(), style);
+    // Text too long for its box (a long translation) is drawn smaller rather than spilling out.
+    float over = label.wrap ? drawn->layout.height / std::max(boxH, 1.0f)
+                            : drawn->layout.width / std::max(boxW, 1.0f);
+    if (over > 1.0f && style.pixelSize > 6) {
+      float shrink = label.wrap ? std::sqrt(1.0f / over) : 1.0f / over;
+      style.pixelSize =
+          std::max(6, static_cast<int>(std::floor(static_cast<float>(style.pixelSize) * shrink)));
+      drawn = fonts.GetLabel(label.Text(), style);
+    }
+    const text::AlphaBitmap& bitmap = drawn->bitmap;
+    if (bitmap.width <= 0 || bitmap.height <= 0) return false;
+    out.width = bitmap.width;
+    out.height = bitmap.height;
+    out.pixels = bitmap.pixels;
+    float w = static_cast<float>(bitmap.width);
+    out.left = label.wrap || label.align == TextAlign::kLeft ? 0
+               : label.align == TextAlign::kRight            ? boxW - w
+                                                             : (boxW - w) * 0.5f;
+    out.top = (boxH - static_cast<float>(bitmap.height)) * 0.5f;
+    return true;
+  };
+}
+
+#else
+
+TextPainter DefaultTextPainter(Log& /*log*/) {
+  return {};
+}
+
+#endif
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/render/gl/UiAtlas.h"
+
+#include <vector>
+
+#include "engine/render/gl/Icons.h"
+#include "engine/scene/Log.h"
+
+namespace engine {
+
+UiAtlas::~UiAtlas() {
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool UiAtlas::Init() {
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  // Immutable storage keeps the driver from guessing about mipmaps later.
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, kSize, kSize);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Start from a clear texture: sampling an edge texel of a bitmap must never pick up garbage.
+  std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * 64, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int y = 0; y < kSize; y += 64)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kSize, 64, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  if (glGetError() != GL_NO_ERROR) {
+    log_.Error("renderer: the interface texture cannot be made");
+    return false;
+  }
+  return true;
+}
+
+AtlasRegion UiAtlas::Region(int x, int y, int w, int h) const {
+  auto s = static_cast<float>(kSize);
+  return {static_cast<float>(x) / s,
+          static_cast<float>(y) / s,
+          static_cast<float>(x + w) / s,
+          static_cast<float>(y + h) / s,
+          w,
+          h};
+}
+
+const AtlasRegion* UiAtlas::Icon(std::string_view name) {
+  if (auto it = icons_.find(std::string(name)); it != icons_.end()) return &it->second;
+  if (unknownIcons_.count(std::string(name))) return nullptr;
+  constexpr int perRow = kSize / kIconCell;
+  auto index = static_cast<int>(icons_.size());
+  std::vector<std::uint8_t> field;
+  if (index >= perRow * kIconRows || !RasterizeIcon(name, kIconCell, field)) {
+    log_.Error("renderer: no icon named \"" + std::string(name) + "\"");
+    unknownIcons_[std::string(name)] = true;
+    return nullptr;
+  }
+  int x = (index % perRow) * kIconCell, y = (index / perRow) * kIconCell;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kIconCell, kIconCell, GL_RED, GL_UNSIGNED_BYTE,
+                  field.data());
+  // Half a texel in from the cell's edge, so that filtering stays inside the cell.
+  AtlasRegion r = Region(x, y, kIconCell, kIconCell);
+  float half = 0.5f / static_cast<float>(kSize);
+  r.u0 += half, r.v0 += half, r.u1 -= half, r.v1 -= half;
+  return &icons_.emplace(std::string(name), r).first->second;
+}
+
+bool UiAtlas::PlaceText(int width, int height, const std::uint8_t* pixels, AtlasRegion& out) {
+  ShelfPacker::Place place = text_.Allocate(width, height);
+  if (!place.ok) return false;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, place.x, place.y, width, height, GL_RED, GL_UNSIGNED_BYTE,
+                  pixels);
+  out = Region(place.x, place.y, width, height);
+  return true;
+}
+
+void UiAtlas::ResetText() {
+  text_.Reset();
+  ++generation_;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// One single-channel texture for everything the widgets sample: icons (distance fields, made on
+// first use and kept) in the top rows, label bitmaps (coverage) below them. Sharing one texture
+// lets the whole interface go out in one draw call.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/gl/GlHeaders.h"
+#include "engine/render/gl/ShelfPacker.h"
+
+namespace engine {
+
+class Log;
+
+/// A place in the atlas, in texture coordinates, and its size in texels.
+struct AtlasRegion {
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  int width = 0, height = 0;
+};
+
+class UiAtlas {
+ public:
+  static constexpr int kSize = 2048;
+  static constexpr int kIconCell = 128;
+
+  explicit UiAtlas(Log& log) : log_(log) {}
+  ~UiAtlas();
+  UiAtlas(const UiAtlas&) = delete;
+  UiAtlas& operator=(const UiAtlas&) = delete;
+
+  /// Makes the texture; false when GL refuses.
+  bool Init();
+  GLuint Texture() const { return texture_; }
+
+  /// The distance field of icon `name`, made on first use; nullptr for an unknown name (one
+  /// error line per name).
+  const AtlasRegion* Icon(std::string_view name);
+  /// Stores a `width` × `height` coverage bitmap (rows from the top); false when the text area
+  /// is full (ResetText() makes room, invalidating earlier text regions).
+  bool PlaceText(int width, int height, const std::uint8_t* pixels, AtlasRegion& out);
+  /// Drops every text bitmap at once.
+  void ResetText();
+  /// Changes with each ResetText(), so holders of text regions can tell theirs are gone.
+  unsigned TextGeneration() const { return generation_; }
+
+ private:
+  AtlasRegion Region(int x, int y, int w, int h) const;
+
+  Log& log_;
+  GLuint texture_ = 0;
+  static constexpr int kIconRows = 2;
+  ShelfPacker text_{kSize, kIconRows* kIconCell, kSize - kIconRows* kIconCell};
+  std::unordered_map<std::string, AtlasRegion> icons_;
+  std::unordered_map<std::string, bool> unknownIcons_;
+  unsigned generation_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl/Shaders.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+// The raised plate of a button: a darker lip below its face, and a soft shadow under both.
+constexpr float kLipDepth = 12;
+constexpr float kPressDepth = 8;
+constexpr float kShadowSoftness = 14;
+constexpr float kButtonRadius = 30;
+
+std::vector<Widget*> WidgetsInDrawOrder(World& world) {
+  if (UiSystem* ui = world.FindSystem<UiSystem>()) return ui->DrawOrder();
+  // Scenes without buttons have no hit testing; the order is the same one UiSystem keeps.
+  std::vector<Widget*> widgets = world.FindAll<Widget>();
+  std::stable_sort(widgets.begin(), widgets.end(),
+                   [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
+  return widgets;
+}
+
+Rect Moved(Rect r, float dy) {
+  r.y += dy;
+  return r;
+}
+
+Color Scaled(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(Log& log, TextPainter painter)
+    : log_(log), atlas_(log), text_(atlas_, std::move(painter)) {}
+
+UiRenderer::~UiRenderer() {
+  glDeleteVertexArrays(1, &array_);
+  glDeleteBuffers(1, &buffer_);
+}
+
+bool UiRenderer::Init() {
+  if (!program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment, log_)) return false;
+  if (!atlas_.Init()) return false;
+  glGenVertexArrays(1, &array_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(array_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          gl::Offset(i * 4 * sizeof(float)));
+    glVertexAttribDivisor(i, 1);
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+Color UiRenderer::Apply(Color c, const Look& look) {
+  c = Scaled(c, look.rgb);
+  if (look.dim) {
+    // Greyed towards its own brightness, so a dimmed button keeps its light or dark character,
+    // and washed out a little.
+    float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    auto wash = [grey](float v) { return (grey + (v - grey) * 0.2f) * 0.7f + 0.3f * 0.85f; };
+    c = {wash(c.r), wash(c.g), wash(c.b), c.a};
+  }
+  c.a *= look.alpha;
+  return c;
+}
+
+UiRenderer::Look UiRenderer::Plate(const Look& look) {
+  // A plate stays opaque when dimmed: a see-through face would show its own lip through it.
+  Look plate = look;
+  plate.alpha = 1;
+  return plate;
+}
+
+UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
+  Look look;
+  for (const GameObject* o = &widget.Object(); o; o = o->Parent()) {
+    const Button* b = o->GetComponent<Button>();
+    if (!b) continue;
+    if (!b->interactable || !b->Enabled()) {
+      look.dim = true;
+      look.alpha = 0.6f;
+    } else if (b->Pressed()) {
+      look.dy = kPressDepth;
+      look.rgb = 0.9f;
+    }
+    break;
+  }
+  return look;
+}
+
+void UiRenderer::Push(const Rect& rect, Color color, float radius, float mode, float softness,
+                      const AtlasRegion* region, const Rect* clip) {
+  if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
+  Instance in{};
+  in.rect[0] = rect.x, in.rect[1] = rect.y, in.rect[2] = rect.w, in.rect[3] = rect.h;
+  in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+  if (region)
+    in.uv[0] = region->u0, in.uv[1] = region->v0, in.uv[2] = region->u1, in.uv[3] = region->v1;
+  in.shape[0] = radius, in.shape[1] = mode, in.shape[2] = softness;
+  if (clip) {
+    in.clip[0] = clip->x, in.clip[1] = clip->y, in.clip[2] = clip->x + clip->w;
+    in.clip[3] = clip->y + clip->h;
+  } else {
+    in.clip[0] = in.clip[1] = -1e5f;
+    in.clip[2] = in.clip[3] = 1e5f;
+  }
+  instances_.push_back(in);
+}
+
+void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
+  const AtlasRegion* icon = atlas_.Icon(image.icon);
+  if (!icon) return;
+  // White on strong or dark plates, ink on pale ones; a see-through plate shows a white icon.
+  const Color& plate = image.color;
+  float light = plate.r * 0.3f + plate.g * 0.59f + plate.b * 0.11f;
+  Color ink = plate.a > 0.1f && light > 0.78f ? Color{0.13f, 0.14f, 0.22f, 1} : Color{1, 1, 1, 1};
+  // A caption on the same rectangle takes the middle; the icon then stands at the leading end.
+  bool captioned = false;
+  for (const GameObject* child : image.Object().Children()) {
+    const Label* label = child->GetComponent<Label>();
+    if (label && !label->Text().empty() && World::Searchable(*child) &&
+        label->rect.Contains(r.CenterX(), r.CenterY() - look.dy))
+      captioned = true;
+  }
+  float side = std::min(r.w, r.h) * (captioned ? 0.5f : 0.62f);
+  float x = captioned ? r.x + r.h * 0.32f : r.x + (r.w - side) * 0.5f;
+  Push({x, r.y + (r.h - side) * 0.5f, side, side}, Apply(ink, look), 0, shaders::kUiDistanceTexture,
+       0, icon);
+}
+
+void UiRenderer::Build(const std::vector<Widget*>& widgets, float scale) {
+  instances_.clear();
+  for (Widget* w : widgets) {
+    Look look = LookOf(*w);
+    Rect r = Moved(w->rect, look.dy);
+    if (auto* image = dynamic_cast<Image*>(w)) {
+      const Button* button = image->Object().GetComponent<Button>();
+      Color c = image->color;
+      float radius = std::max(image->cornerRadius, 0.0f);
+      Look face = button ? Plate(look) : look;
+      if (button) {
+        Push(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
+             kShadowSoftness);
+        Push(Moved(w->rect, kLipDepth), Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim}), radius,
+             shaders::kUiRoundedRect);
+      } else if (radius > 0 && c.a >= 1 && (r.w < kReferenceWidth || r.h < kReferenceHeight)) {
+        // Panels float a little above what is behind them.
+        Push(Moved(r, 10), {0, 0, 0, 0.16f * look.alpha}, radius, shaders::kUiShadow, 22);
+      }
+      Push(r, Apply(c, face), radius, shaders::kUiRoundedRect);
+      if (!image->icon.empty()) PushIcon(*image, r, look);
+    } else if (auto* button = dynamic_cast<Button*>(w)) {
+      if (button->Object().GetComponent<Image>()) continue;  // that Image is its face
+      float radius = std::min(kButtonRadius, w->rect.h * 0.5f);
+      Color c = button->color;
+      Push(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
+           kShadowSoftness);
+      Push(Moved(w->rect, kLipDepth), Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim}), radius,
+           shaders::kUiRoundedRect);
+      Push(r, Apply(c, Plate(look)), radius, shaders::kUiRoundedRect);
+    } else if (auto* label = dynamic_cast<Label*>(w)) {
+      TextCache::Drawn drawn = text_.Get(*label, scale);
+      if (drawn.kind == TextCache::Drawn::kNothing) continue;
+      drawn.rect.y += look.dy;
+      Color c = Apply(label->color, look);
+      if (drawn.kind == TextCache::Drawn::kBitmap) {
+        Push(drawn.rect, c, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
+      } else {
+        c.a *= 0.35f;
+        Push(drawn.rect, c, drawn.rect.h * 0.5f, shaders::kUiRoundedRect);
+      }
+    } else if (auto* slider = dynamic_cast<Slider*>(w)) {
+      float radius = r.h * 0.5f;
+      Push(r, Apply(slider->backColor, look), radius, shaders::kUiRoundedRect);
+      float fraction = slider->Fraction();
+      if (fraction > 0) {
+        Rect clip{r.x, r.y - 4, r.w * fraction, r.h + 8};
+        Push(r, Apply(slider->fillColor, look), radius, shaders::kUiRoundedRect, 0, nullptr, &clip);
+      }
+    }
+  }
+}
+
+void UiRenderer::Draw(World& world, int viewportHeight, RenderStats& stats) {
+  std::vector<Widget*> widgets = WidgetsInDrawOrder(world);
+  if (widgets.empty()) {
+    text_.EndFrame();
+    return;
+  }
+  float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
+  unsigned generation = atlas_.TextGeneration();
+  Build(widgets, scale);
+  // A full atlas was started afresh while building: texts placed before that are gone, so the
+  // frame is built once more against the new atlas.
+  if (atlas_.TextGeneration() != generation) Build(widgets, scale);
+  text_.EndFrame();
+  if (instances_.empty()) return;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  program_.Use();
+  glUniform2f(program_.Uniform("uReference"), kReferenceWidth, kReferenceHeight);
+  glUniform1f(program_.Uniform("uPixel"), 1.0f / std::max(scale, 1e-3f));
+  glUniform1i(program_.Uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
+  glBindVertexArray(array_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances_.size()));
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  stats.widgets += static_cast<int>(instances_.size());
+}
+
+}  // namespace engine

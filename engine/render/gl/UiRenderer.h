@@ -1,0 +1,73 @@
+#pragma once
+// The interface part of a frame: every shown widget in draw order, in the 1080×1920 reference
+// frame, as one instanced draw.
+//
+// Looks: an Image is a rounded rectangle in its colour, with its icon (see Icons.h) drawn on it;
+// an Image on a button's own object is that button's face and gets a raised plate's lip and
+// shadow, and a Button without an Image is such a plate in Button::color. A button's object and
+// everything under it sink while it is pressed and turn grey and faint while it is not
+// interactable. A Slider is its back bar with the filled part over it. Labels are their text.
+#include <vector>
+
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/RenderStats.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/render/gl/UiAtlas.h"
+
+namespace engine {
+
+class Log;
+class World;
+class Widget;
+class Image;
+
+class UiRenderer {
+ public:
+  UiRenderer(Log& log, TextPainter painter);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  /// Builds the program, buffers and atlas; false (with an error line) when GL refuses.
+  bool Init();
+  /// Draws the world's widgets over the current viewport, whose height is `viewportHeight`
+  /// pixels, adding to `stats`.
+  void Draw(World& world, int viewportHeight, RenderStats& stats);
+  /// The language labels are written in (a hint for the choice of fonts).
+  void SetLanguage(const std::string& language) { text_.SetLanguage(language); }
+  /// The label texts cache (for tests and benchmarks).
+  const TextCache& Texts() const { return text_; }
+
+ private:
+  struct Instance {
+    float rect[4];
+    float color[4];
+    float uv[4];
+    float shape[4];  // corner radius, mode, softness, unused
+    float clip[4];
+  };
+  /// How a widget's button (its own or an ancestor's) changes it this frame.
+  struct Look {
+    float dy = 0;
+    float rgb = 1;  // brightness factor
+    float alpha = 1;
+    bool dim = false;
+  };
+
+  Look LookOf(const Widget& widget) const;
+  void Build(const std::vector<Widget*>& widgets, float pixelsPerReference);
+  void PushIcon(const Image& image, const Rect& rect, const Look& look);
+  void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
+            const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
+  static Color Apply(Color c, const Look& look);
+  static Look Plate(const Look& look);
+
+  Log& log_;
+  GlProgram program_;
+  GLuint array_ = 0, buffer_ = 0;
+  UiAtlas atlas_;
+  TextCache text_;
+  std::vector<Instance> instances_;
+};
+
+}  // namespace engine

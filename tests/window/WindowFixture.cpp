@@ -1,0 +1,70 @@
+#include "WindowFixture.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace testing_support {
+
+Picture::Pixel ToPixel(engine::Color c) {
+  auto channel = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+bool Near(Picture::Pixel a, Picture::Pixel b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(Picture::Pixel p) {
+  std::ostringstream s;
+  s << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+  return s.str();
+}
+
+void XServerTest::SetUp() {
+  if (!Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed: the graphical tests need it";
+  std::string error;
+  server_ = Xvfb::Start(1280, 2000, error);
+  ASSERT_TRUE(server_) << error;
+  setenv("DISPLAY", server_->Display().c_str(), 1);
+  // No sound card is needed, and none is looked for.
+  setenv("ALSOFT_DRIVERS", "null", 1);
+}
+
+void RenderTest::SetUp() {
+  XServerTest::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  world_ = std::make_unique<engine::World>();
+  world_->GetLog().SetEcho(false);
+  sdl_ = std::make_unique<engine::SdlSession>();
+  ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
+  engine::WindowOptions options;
+  options.width = 540;
+  options.height = 960;
+  options.vsync = false;
+  window_ = engine::SdlWindow::Open(options, world_->GetLog());
+  ASSERT_TRUE(window_);
+  renderer_ = std::make_unique<engine::GlRenderer>(world_->GetLog());
+  ASSERT_TRUE(renderer_->Init());
+}
+
+void RenderTest::TearDown() {
+  renderer_.reset();
+  window_.reset();
+  world_.reset();
+  sdl_.reset();
+}
+
+Picture RenderTest::Draw(int frames) {
+  for (int i = 0; i < frames; ++i) world_->Frame(1.0 / 60);
+  engine::Letterbox box = window_->Frame();
+  renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
+  Picture pic;
+  pic.width = box.viewport.width;
+  pic.height = box.viewport.height;
+  pic.rgb = renderer_->ReadFrame(box.viewport);
+  window_->Swap();
+  return pic;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,45 @@
+#pragma once
+// What the graphical tests share: a private X server with a window on it, started for each
+// test, and a picture of what the renderer drew.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PngDecode.h"
+#include "Xvfb.h"
+#include "engine/app/sdl/SdlSession.h"
+#include "engine/app/sdl/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/World.h"
+
+namespace testing_support {
+
+/// A colour as 0..255 channels, for comparisons with pixels.
+Picture::Pixel ToPixel(engine::Color c);
+/// True when every channel of `a` is within `tolerance` of `b`.
+bool Near(Picture::Pixel a, Picture::Pixel b, int tolerance);
+/// Prints a pixel for failure messages.
+std::string Describe(Picture::Pixel p);
+
+/// Starts Xvfb (or skips the test, saying why, when it is not installed) and sets DISPLAY.
+class XServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  std::unique_ptr<Xvfb> server_;
+};
+
+/// A 540×960 window with a renderer, drawing a world made by the test.
+class RenderTest : public XServerTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  /// Runs `frames` frames of the world, then draws it and reads the frame back.
+  Picture Draw(int frames = 1);
+
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::SdlSession> sdl_;
+  std::unique_ptr<engine::SdlWindow> window_;
+  std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+}  // namespace testing_support
