@@ -7,6 +7,7 @@
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine {
 
@@ -43,8 +44,18 @@ void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
   // Colour blends; the frame's own alpha stays opaque so that a compositor never sees through it.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ui_->SetLanguage(world.GetPlatform().SystemLanguage());
-  scene_->Draw(world, viewport, stats_);
-  ui_->Draw(world, viewport.height, stats_);
+  std::vector<Widget*> widgets = UiRenderer::DrawOrder(world);
+  std::size_t first = 0;
+  if (const Image* backdrop = UiRenderer::Backdrop(widgets, first)) {
+    // An opaque image over the whole frame (a menu's background) hides the scene and every
+    // widget before it: clearing to its colour costs nothing, drawing them would cost a lot.
+    glClearColor(backdrop->color.r, backdrop->color.g, backdrop->color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++first;
+  } else {
+    scene_->Draw(world, viewport, stats_);
+  }
+  ui_->Draw(widgets, first, viewport.height, stats_);
   glDisable(GL_SCISSOR_TEST);
 }
 

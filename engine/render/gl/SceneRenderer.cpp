@@ -35,6 +35,16 @@ void FrustumPlanes(const Mat4& m, Plane out[6]) {
     }
 }
 
+// The first shown and enabled component of type T; the first shown one is nearly always it.
+template <class T>
+T* FirstEnabled(World& world) {
+  T* first = world.FindFirst<T>();
+  if (!first || first->Enabled()) return first;
+  for (T* c : world.FindAll<T>())
+    if (c->Enabled()) return c;
+  return nullptr;
+}
+
 bool SphereVisible(const Plane planes[6], Vec3 c, float r) {
   for (int i = 0; i < 6; ++i)
     if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r) return false;
@@ -81,11 +91,27 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   glUniform3fv(background_.Uniform("uTop"), 1, top);
   glUniform3fv(background_.Uniform("uBottom"), 1, bottom);
   glBindVertexArray(emptyArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, shaders::kBackgroundVertices);
   ++stats.drawCalls;
 }
 
-void SceneRenderer::CollectMeshes(World& world, const Mat4& viewProjection) {
+void SceneRenderer::Gather(World& world) {
+  // One pass over the objects for both kinds, instead of one search of every component each.
+  renderers_.clear();
+  particleSystems_.clear();
+  for (GameObject* o : world.Objects()) {
+    if (!World::Searchable(*o)) continue;
+    for (const auto& c : o->Components()) {
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+        renderers_.push_back(r);
+      } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+        particleSystems_.push_back(p);
+      }
+    }
+  }
+}
+
+void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
   for (Batch& b : batches_) b.instances.clear();
   Plane planes[6];
   FrustumPlanes(viewProjection, planes);
@@ -96,7 +122,7 @@ void SceneRenderer::CollectMeshes(World& world, const Mat4& viewProjection) {
   Quat parentRotation;
   Batch* last = nullptr;
   static const Material kPlain;
-  for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers_) {
     if (!r->Enabled()) continue;
     const GpuMesh* gpu = meshes_.Get(r->mesh);
     if (!gpu) continue;
@@ -163,10 +189,10 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
   }
 }
 
-void SceneRenderer::DrawParticles(World& world, const Mat4& viewProjection, Quat cameraRotation,
+void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotation,
                                   RenderStats& stats) {
   particles_.clear();
-  for (ParticleSystem* system : world.FindAll<ParticleSystem>()) {
+  for (ParticleSystem* system : particleSystems_) {
     if (!system->Enabled()) continue;
     const Color& c = system->color;
     for (const ParticleSystem::Particle& p : system->Particles()) {
@@ -201,12 +227,7 @@ void SceneRenderer::DrawParticles(World& world, const Mat4& viewProjection, Quat
 void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStats& stats) {
   meshes_.BeginFrame();
   if (++frame_ % kSweepFrames == 0) meshes_.Sweep();
-  Camera* camera = nullptr;
-  for (Camera* c : world.FindAll<Camera>())
-    if (c->Enabled()) {
-      camera = c;
-      break;
-    }
+  Camera* camera = FirstEnabled<Camera>(world);
   static const Camera kNoCamera;
   const Camera& look = camera ? *camera : kNoCamera;
   float top[3] = {look.background.r, look.background.g, look.background.b};
@@ -226,20 +247,19 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
                         ViewFromPose(eyePosition, eyeRotation);
 
   culledThisFrame_ = 0;
-  CollectMeshes(world, viewProjection);
+  Gather(world);
+  CollectMeshes(viewProjection);
   stats.culled += culledThisFrame_;
 
   Vec3 lightForward = kDefaultLightForward;
   float lightColor[3] = {1, 0.98f, 0.94f};
   float ambient = 0.45f;
-  for (Light* light : world.FindAll<Light>()) {
-    if (!light->Enabled()) continue;
+  if (Light* light = FirstEnabled<Light>(world)) {
     lightForward = light->Object().Forward();
     lightColor[0] = light->color.r * light->intensity;
     lightColor[1] = light->color.g * light->intensity;
     lightColor[2] = light->color.b * light->intensity;
     ambient = std::clamp(light->ambient, 0.0f, 1.0f);
-    break;
   }
   lightForward = lightForward.Normalized();
 
@@ -260,15 +280,13 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   glUniform3f(mesh_.Uniform("uCameraPosition"), eyePosition.x, eyePosition.y, eyePosition.z);
   glUniform3fv(mesh_.Uniform("uSkyTop"), 1, top);
   glUniform3fv(mesh_.Uniform("uSkyBottom"), 1, bottom);
-  glUniform2f(mesh_.Uniform("uViewport"), static_cast<float>(viewport.y),
-              static_cast<float>(viewport.height));
   glUniform2f(mesh_.Uniform("uFog"), farPlane * 0.4f, farPlane);
   DrawBatches(false, stats);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   DrawBatches(true, stats);
   glDepthMask(GL_TRUE);
-  DrawParticles(world, viewProjection, eyeRotation, stats);
+  DrawParticles(viewProjection, eyeRotation, stats);
   glBindVertexArray(0);
 }
 

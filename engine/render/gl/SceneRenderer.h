@@ -11,6 +11,8 @@
 namespace engine {
 
 class Log;
+class MeshRenderer;
+class ParticleSystem;
 class World;
 
 class SceneRenderer {
@@ -45,10 +47,10 @@ class SceneRenderer {
   };
 
   void DrawBackground(const float top[3], const float bottom[3], RenderStats& stats);
-  void CollectMeshes(World& world, const Mat4& viewProjection);
+  void Gather(World& world);
+  void CollectMeshes(const Mat4& viewProjection);
   void DrawBatches(bool transparent, RenderStats& stats);
-  void DrawParticles(World& world, const Mat4& viewProjection, Quat cameraRotation,
-                     RenderStats& stats);
+  void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
 
   Log& log_;
   GlProgram background_, mesh_, particle_;
@@ -58,6 +60,8 @@ class SceneRenderer {
   MeshCache meshes_;
   std::vector<Batch> batches_;
   std::vector<ParticleInstance> particles_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<ParticleSystem*> particleSystems_;
   int frame_ = 0;
   int culledThisFrame_ = 0;
 };

@@ -3,35 +3,33 @@
 namespace engine::shaders {
 
 const std::string_view kBackgroundVertex = R"(#version 300 es
-out float vHeight;
-out vec2 vScreen;
+// A grid of cells over the viewport, made from the vertex number alone; the colour is worked out
+// per vertex, which keeps the per-pixel cost of the whole-screen sky to a plain write.
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec3 vColor;
+const int kColumns = 8;
+const int kRows = 16;
 void main() {
-  // One triangle that covers the whole viewport.
-  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
-  vHeight = p.y * 0.5 + 0.5;
-  vScreen = p;
+  int cell = gl_VertexID / 6;
+  int k = gl_VertexID - cell * 6;
+  int cx = (k == 1 || k == 4 || k == 5) ? 1 : 0;
+  int cy = (k == 2 || k == 3 || k == 5) ? 1 : 0;
+  vec2 p = vec2(float(cell % kColumns + cx) / float(kColumns),
+                float(cell / kColumns + cy) / float(kRows)) * 2.0 - 1.0;
+  vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, p.y * 0.5 + 0.5));
+  // A faint glow behind the middle of the frame, where the play is.
+  float glow = 1.0 - clamp(length(p * vec2(0.9, 0.55)), 0.0, 1.0);
+  vColor = c + vec3(0.06) * glow * glow;
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 const std::string_view kBackgroundFragment = R"(#version 300 es
 precision mediump float;
-in float vHeight;
-in vec2 vScreen;
-uniform vec3 uTop;
-uniform vec3 uBottom;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float t = smoothstep(0.0, 1.0, vHeight);
-  vec3 c = mix(uBottom, uTop, t);
-  // A faint glow behind the middle of the frame, where the play is.
-  float glow = 1.0 - clamp(length(vScreen * vec2(0.9, 0.55)), 0.0, 1.0);
-  c += vec3(0.06) * glow * glow;
-  // Dither away the banding of a long, gentle gradient.
-  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
-  c += (n - 0.5) / 255.0;
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const std::string_view kMeshVertex = R"(#version 300 es
@@ -42,10 +40,19 @@ layout(location = 3) in vec4 iRotation;
 layout(location = 4) in vec4 iColor;
 layout(location = 5) in vec2 iParams;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform vec2 uFog;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
-out vec4 vColor;
+out vec3 vLight;
+out vec4 vBehind;
+flat out vec4 vColor;
 flat out vec2 vParams;
 vec3 Rotate(vec4 q, vec3 v) {
   vec3 t = 2.0 * cross(q.xyz, v);
@@ -53,11 +60,23 @@ vec3 Rotate(vec4 q, vec3 v) {
 }
 void main() {
   vWorld = Rotate(iRotation, aPosition) + iPosition;
-  vNormal = Rotate(iRotation, aNormal);
+  vec3 n = Rotate(iRotation, aNormal);
+  vNormal = n;
   vLocal = aPosition;
   vColor = iColor;
   vParams = iParams;
   gl_Position = uViewProjection * vec4(vWorld, 1.0);
+  // The light is directional and the game's surfaces are flat or gently curved, so diffuse and
+  // ambient light per vertex look the same as per pixel for much less work. Wrapped diffuse
+  // keeps the shadow side soft instead of black; the sky lights from above.
+  float ndl = dot(n, -uLightDirection);
+  float diffuse = max(ndl, 0.0) * 0.75 + (ndl * 0.5 + 0.5) * 0.25;
+  vec3 ambient = uAmbient * mix(vec3(0.78, 0.76, 0.86), vec3(1.06, 1.06, 1.1), n.y * 0.5 + 0.5);
+  vLight = ambient + (1.0 - uAmbient) * diffuse * uLightColor;
+  // Far things fade into the sky behind them.
+  float t = clamp(gl_Position.y / gl_Position.w * 0.5 + 0.5, 0.0, 1.0);
+  vBehind.rgb = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 1.0, t));
+  vBehind.a = smoothstep(uFog.x, uFog.y, length(uCameraPosition - vWorld)) * 0.9;
 }
 )";
 
@@ -66,16 +85,13 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
-in vec4 vColor;
+in vec3 vLight;
+in vec4 vBehind;
+flat in vec4 vColor;
 flat in vec2 vParams;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform float uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyBottom;
-uniform vec2 uViewport;
-uniform vec2 uFog;
 out vec4 fragColor;
 
 // Diagonal bands in the object's own space, so that they turn with the object; half of each
@@ -97,29 +113,15 @@ void main() {
   if (vParams.x > 1.5) {
     base *= mix(1.0, 0.62, Checks(vLocal));
   } else if (vParams.x > 0.5) {
-    // Dark bands with a thin light edge read as stripes in any colour vision.
-    float s = Stripes(vLocal);
-    base = mix(base, base * 0.32 + vec3(0.05), s);
+    base = mix(base, base * 0.32 + vec3(0.05), Stripes(vLocal));
   }
   vec3 n = normalize(vNormal);
-  vec3 l = normalize(-uLightDirection);
   vec3 v = normalize(uCameraPosition - vWorld);
-  float ndl = dot(n, l);
-  // Wrapped diffuse keeps the shadow side soft instead of black.
-  float diffuse = max(ndl, 0.0) * 0.75 + (ndl * 0.5 + 0.5) * 0.25;
-  float sky = n.y * 0.5 + 0.5;
-  vec3 ambient = uAmbient * mix(vec3(0.78, 0.76, 0.86), vec3(1.06, 1.06, 1.1), sky);
-  vec3 lit = base * (ambient + (1.0 - uAmbient) * diffuse * uLightColor);
   float shine = vParams.y;
-  vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, shine)) * shine * 0.55;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.14;
-  vec3 c = lit + uLightColor * spec + vec3(rim);
-  // Far things fade into the sky behind them.
-  float t = clamp((gl_FragCoord.y - uViewport.x) / uViewport.y, 0.0, 1.0);
-  vec3 behind = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 1.0, t));
-  float fog = smoothstep(uFog.x, uFog.y, length(uCameraPosition - vWorld)) * 0.9;
-  fragColor = vec4(mix(c, behind, fog), vColor.a);
+  float spec = pow(max(dot(n, normalize(v - uLightDirection)), 0.0), 12.0 + 78.0 * shine);
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  vec3 c = base * vLight + uLightColor * (spec * shine * 0.55) + vec3(edge * edge * edge * 0.14);
+  fragColor = vec4(mix(c, vBehind.rgb, vBehind.a), vColor.a);
 }
 )";
 

@@ -4,7 +4,9 @@
 
 namespace engine::shaders {
 
-/// The sky: a vertical gradient over the whole frame, drawn without vertex data.
+/// The sky: a vertical gradient over the whole frame, drawn without vertex data as
+/// kBackgroundVertices vertices of triangles.
+inline constexpr int kBackgroundVertices = 8 * 16 * 6;
 extern const std::string_view kBackgroundVertex;
 extern const std::string_view kBackgroundFragment;
 

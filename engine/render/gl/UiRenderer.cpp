@@ -18,15 +18,6 @@ constexpr float kPressDepth = 8;
 constexpr float kShadowSoftness = 14;
 constexpr float kButtonRadius = 30;
 
-std::vector<Widget*> WidgetsInDrawOrder(World& world) {
-  if (UiSystem* ui = world.FindSystem<UiSystem>()) return ui->DrawOrder();
-  // Scenes without buttons have no hit testing; the order is the same one UiSystem keeps.
-  std::vector<Widget*> widgets = world.FindAll<Widget>();
-  std::stable_sort(widgets.begin(), widgets.end(),
-                   [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
-  return widgets;
-}
-
 Rect Moved(Rect r, float dy) {
   r.y += dy;
   return r;
@@ -37,6 +28,34 @@ Color Scaled(Color c, float k) {
 }
 
 }  // namespace
+
+std::vector<Widget*> UiRenderer::DrawOrder(World& world) {
+  if (UiSystem* ui = world.FindSystem<UiSystem>()) return ui->DrawOrder();
+  // Scenes without buttons have no hit testing; the order is the same one UiSystem keeps.
+  std::vector<Widget*> widgets = world.FindAll<Widget>();
+  std::stable_sort(widgets.begin(), widgets.end(),
+                   [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
+  return widgets;
+}
+
+const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size_t& index) {
+  const Image* found = nullptr;
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    const auto* image = dynamic_cast<const Image*>(widgets[i]);
+    if (!image || !image->icon.empty() || image->color.a < 1) continue;
+    const Rect& r = image->rect;
+    if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight) continue;
+    // Round corners let what is behind show; a button's face moves when pressed.
+    if (image->cornerRadius > 0) continue;
+    bool onButton = false;
+    for (const GameObject* o = &image->Object(); o && !onButton; o = o->Parent())
+      onButton = o->GetComponent<Button>() != nullptr;
+    if (onButton) continue;
+    found = image;
+    index = i;
+  }
+  return found;
+}
 
 UiRenderer::UiRenderer(Log& log, TextPainter painter)
     : log_(log), atlas_(log), text_(atlas_, std::move(painter)) {}
@@ -140,9 +159,10 @@ void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
        0, icon);
 }
 
-void UiRenderer::Build(const std::vector<Widget*>& widgets, float scale) {
+void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, float scale) {
   instances_.clear();
-  for (Widget* w : widgets) {
+  for (std::size_t i = first; i < widgets.size(); ++i) {
+    Widget* w = widgets[i];
     Look look = LookOf(*w);
     Rect r = Moved(w->rect, look.dy);
     if (auto* image = dynamic_cast<Image*>(w)) {
@@ -193,18 +213,18 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, float scale) {
   }
 }
 
-void UiRenderer::Draw(World& world, int viewportHeight, RenderStats& stats) {
-  std::vector<Widget*> widgets = WidgetsInDrawOrder(world);
-  if (widgets.empty()) {
+void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
+                      RenderStats& stats) {
+  if (first >= widgets.size()) {
     text_.EndFrame();
     return;
   }
   float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
   unsigned generation = atlas_.TextGeneration();
-  Build(widgets, scale);
+  Build(widgets, first, scale);
   // A full atlas was started afresh while building: texts placed before that are gone, so the
   // frame is built once more against the new atlas.
-  if (atlas_.TextGeneration() != generation) Build(widgets, scale);
+  if (atlas_.TextGeneration() != generation) Build(widgets, first, scale);
   text_.EndFrame();
   if (instances_.empty()) return;
 

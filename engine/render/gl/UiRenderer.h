@@ -30,9 +30,15 @@ class UiRenderer {
 
   /// Builds the program, buffers and atlas; false (with an error line) when GL refuses.
   bool Init();
-  /// Draws the world's widgets over the current viewport, whose height is `viewportHeight`
-  /// pixels, adding to `stats`.
-  void Draw(World& world, int viewportHeight, RenderStats& stats);
+  /// Every shown widget of `world`, back to front.
+  static std::vector<Widget*> DrawOrder(World& world);
+  /// The widget that hides everything before it in `widgets` (an opaque image over the whole
+  /// frame that never moves), or nullptr.
+  static const Image* Backdrop(const std::vector<Widget*>& widgets, std::size_t& index);
+  /// Draws `widgets` (back to front, from `first` on) over the current viewport, whose height is
+  /// `viewportHeight` pixels, adding to `stats`.
+  void Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
+            RenderStats& stats);
   /// The language labels are written in (a hint for the choice of fonts).
   void SetLanguage(const std::string& language) { text_.SetLanguage(language); }
   /// The label texts cache (for tests and benchmarks).
@@ -55,7 +61,7 @@ class UiRenderer {
   };
 
   Look LookOf(const Widget& widget) const;
-  void Build(const std::vector<Widget*>& widgets, float pixelsPerReference);
+  void Build(const std::vector<Widget*>& widgets, std::size_t first, float pixelsPerReference);
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);

@@ -1,0 +1,195 @@
+// helix_window_bench: what the windowed game costs on Xvfb's software renderer at the full
+// 1080×1920 frame. Prints, for each case, the median and 99th-percentile frame time (making and
+// presenting a frame, without waiting for the display) and draw calls per frame; then the cold
+// start (process start to first presented frame) and peak resident memory of the real game.
+//
+//   helix_window_bench [--frames N] [--runs N]
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "TowerScene.h"
+#include "Xvfb.h"
+#include "engine/app/sdl/GameWindow.h"
+#include "engine/app/sdl/SdlSession.h"
+#include "engine/render/Renderables.h"
+#include "engine/scene/World.h"
+#include "scenes/Scenes.h"
+#include "tools/sim/Json.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Turns the tower as a player's drag would, so that every frame's poses change.
+class Spin : public engine::ComponentOf<Spin> {
+ public:
+  void OnFrame() override {
+    Object().Rotate({0, 1, 0}, 90 * GetWorld().GetTime().DeltaTime(), engine::Space::kSelf);
+  }
+};
+
+struct Figures {
+  double median = 0, p99 = 0, drawCalls = 0;
+  int maxDrawCalls = 0, instances = 0;
+};
+
+void Print(const std::string& name, const Figures& f) {
+  std::printf("%-28s median %6.2f ms   p99 %6.2f ms   draw calls %5.1f (max %d)   instances %d\n",
+              name.c_str(), f.median, f.p99, f.drawCalls, f.maxDrawCalls, f.instances);
+}
+
+// Runs `frames` frames of a world built by `build` in a 1080×1920 window.
+template <class Build>
+Figures RunInProcess(int frames, Build build) {
+  engine::World world;
+  world.GetLog().SetEcho(false);
+  engine::GameWindowOptions options;
+  options.window.width = 1080;
+  options.window.height = 1920;
+  options.window.vsync = false;
+  options.pace = false;
+  options.openUrls = false;
+  auto window = engine::GameWindow::Open(options, world.GetLog());
+  if (!window || !window->Attach(world)) {
+    std::cerr << "helix_window_bench: no window\n";
+    std::exit(1);
+  }
+  build(world);
+  for (int i = 0; i < 30; ++i) window->Step();  // warm up: shaders, uploads, text
+  window->Stats().Clear();
+  for (int i = 0; i < frames; ++i) window->Step();
+  Figures f;
+  f.median = window->Stats().Median();
+  f.p99 = window->Stats().Percentile(99);
+  f.drawCalls = window->Stats().MeanDrawCalls();
+  f.maxDrawCalls = window->Stats().MaxDrawCalls();
+  f.instances = window->Renderer()->Stats().meshInstances;
+  window->Detach();
+  return f;
+}
+
+// Runs the helix executable with `args`; its --stats line parsed, and when it was started.
+std::optional<sim::Json> RunGame(std::vector<std::string> args, Clock::time_point& started) {
+  int out[2];
+  if (pipe(out) != 0) return std::nullopt;
+  std::vector<std::string> argv = {HELIX_EXE, "--windowed", "--quiet", "--lang", "en", "--stats"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  started = Clock::now();
+  int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  auto line = text.rfind("{\"frames\"");
+  if (line == std::string::npos) return std::nullopt;
+  return sim::Json::Parse(text.substr(line));
+}
+
+double Number(const sim::Json& j, const char* key) {
+  const sim::Json* v = j.Get(key);
+  return v ? v->AsNumber() : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 600, runs = 7;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string arg = argv[i];
+    if (arg == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
+    if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+  }
+  std::string error;
+  auto server = testing_support::Xvfb::Start(1200, 2000, error);
+  if (!server) {
+    std::cerr << "helix_window_bench: " << error << "\n";
+    return 1;
+  }
+  setenv("DISPLAY", server->Display().c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  std::string data = "/tmp/helix-window-bench-" + std::to_string(getpid());
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+
+  std::printf("helix_window_bench: %d frames a case, 1080x1920, Xvfb %s\n", frames,
+              server->Display().c_str());
+  {
+    engine::SdlSession sdl;
+    if (!sdl.Ok()) {
+      std::cerr << "helix_window_bench: " << sdl.Error() << "\n";
+      return 1;
+    }
+    Print("menu scene", RunInProcess(frames, [](engine::World& w) {
+            helix::RegisterScenes(w);
+            w.LoadSceneNow(helix::kMainScene);
+          }));
+    Print("tower, 40 rings, turning", RunInProcess(frames, [](engine::World& w) {
+            testing_support::BuildTowerScene(w, {.rings = 40});
+            w.FindByName("Tower")->AddComponent<Spin>();
+          }));
+    Print("tower, 400 rings, turning", RunInProcess(frames, [](engine::World& w) {
+            testing_support::BuildTowerScene(w, {.rings = 400});
+            w.FindByName("Tower")->AddComponent<Spin>();
+          }));
+  }
+
+  // The real game in its own process: a played script, and the first frame of cold starts.
+  Clock::time_point started;
+  auto played = RunGame({"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"}, started);
+  if (!played) {
+    std::cerr << "helix_window_bench: the game run failed\n";
+    return 1;
+  }
+  Figures game;
+  game.median = Number(*played, "frameMedianMs");
+  game.p99 = Number(*played, "frameP99Ms");
+  game.drawCalls = Number(*played, "drawCallsMean");
+  game.maxDrawCalls = static_cast<int>(Number(*played, "drawCallsMax"));
+  game.instances = static_cast<int>(Number(*played, "meshInstances"));
+  Print("game, scripted play", game);
+  std::vector<double> cold;
+  double peakKb = Number(*played, "maxRssKb");
+  for (int i = 0; i < runs; ++i) {
+    auto first = RunGame({"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
+    if (!first) continue;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
+    cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
+    peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
+  }
+  std::sort(cold.begin(), cold.end());
+  if (!cold.empty())
+    std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
+                "cold start to first frame", cold[cold.size() / 2], cold.front(), cold.back(),
+                cold.size());
+  std::printf("%-28s %6.1f MB\n", "peak memory (game)", peakKb / 1024);
+  std::filesystem::remove_all(data);
+  return 0;
+}
