@@ -7,7 +7,7 @@
 #include "engine/scene/Handle.h"
 
 namespace engine {
-class RigidBody;
+class RigidBody;  // engine/physics/Physics.h
 }
 
 namespace helix {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
 #include "gameplay/GameManager3.h"
@@ -18,6 +19,13 @@ void TowerColumn::OnStart() {
   renderer->mesh = engine::meshes::Cylinder(radius, height, 40);
   // From 2 units above the top ring down to 2 below the last.
   Object().SetLocalPosition({0, 2 - height * 0.5f, 0});
+}
+
+void FallSpeedLimit::OnFrame() {
+  auto* body = Object().GetComponent<engine::RigidBody>();
+  if (!body) return;
+  engine::Vec3 v = body->Velocity();
+  if (v.y < -maxFallSpeed) body->SetVelocity({v.x, -maxFallSpeed, v.z});
 }
 
 }  // namespace helix

@@ -14,4 +14,12 @@ class TowerColumn : public engine::ComponentOf<TowerColumn> {
   void OnStart() override;
 };
 
+/// Caps how fast its object's rigid body falls, so a long drop through several gaps stays
+/// readable and the camera keeps the ball on screen.
+class FallSpeedLimit : public engine::ComponentOf<FallSpeedLimit> {
+ public:
+  float maxFallSpeed = 18;
+  void OnFrame() override;
+};
+
 }  // namespace helix

@@ -25,6 +25,8 @@ inline constexpr float kColumnRadius = 0.95f;
 /// The ball bounces on the side of the tower that faces the camera.
 inline constexpr float kBallRadius = 0.32f;
 inline constexpr float kBallOrbit = 2.0f;  // distance from the tower's axis
+/// Fastest fall: a long drop through several gaps stays readable.
+inline constexpr float kMaxFallSpeed = 16;
 /// Starting height above the top ring (the top ring stands at y = 0).
 inline constexpr float kBallStartHeight = 2.5f;
 
@@ -33,6 +35,6 @@ inline constexpr engine::Vec3 kCameraOffset{0, 5.5f, -11.5f};
 inline constexpr float kCameraPitchDegrees = 24;
 inline constexpr float kCameraFov = 62;
 /// Fraction of the way the camera closes on its goal each frame.
-inline constexpr float kCameraSmooth = 0.08f;
+inline constexpr float kCameraSmooth = 0.1f;
 
 }  // namespace helix::tuning
