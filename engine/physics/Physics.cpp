@@ -175,8 +175,7 @@ struct Part {
 
 /// One Bullet collision object: the solid or the trigger colliders of a group or a body.
 struct Layer {
-  Group* group = nullptr;
-  Body* body = nullptr;
+  Group* group = nullptr;  // null for a body's layers
   bool trigger = false;
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<Compound> root;
@@ -597,8 +596,6 @@ void Simulation::AddBody(RigidBody& component) {
   b->rb->setCollisionFlags(b->rb->getCollisionFlags() |
                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   b->rb->setUserPointer(&b->solid);
-  b->solid.body = b.get();
-  b->trigger.body = b.get();
   b->trigger.trigger = true;
   b->slot = bodies_.size();
   component.body_.Set(b.get());

@@ -43,7 +43,8 @@ class Link {
 
 /// A dynamic body under gravity, made of the colliders on its object and on its descendants (up
 /// to the next RigidBody). Its scene pose is written after every physics step; moving the object
-/// (or a parent) in game code moves the body there. Fields are read when the body comes to life.
+/// (or a parent) in game code moves the body there. Fields are read when the body enters the
+/// physics world: on creation, and again whenever it is shown after being hidden.
 class RigidBody final : public ComponentOf<RigidBody> {
  public:
   RigidBody() = default;
