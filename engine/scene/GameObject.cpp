@@ -30,17 +30,34 @@ void GameObject::SetActive(bool active) {
   if (active && ActiveInHierarchy()) world_->OnShown(*this);
 }
 
-Vec3 GameObject::Position() const {
-  if (!parent_) return localPosition_;
-  return parent_->Position() + parent_->Rotation() * localPosition_;
+namespace {
+std::uint64_t gNextPoseStamp = 1;
 }
 
-Quat GameObject::Rotation() const {
-  if (!parent_) return localRotation_;
-  return (parent_->Rotation() * localRotation_).Normalized();
+const GameObject::PoseCache& GameObject::WorldPose() const {
+  if (!parent_) {
+    if (pose_.version != poseVersion_ || pose_.parentStamp != 0) {
+      pose_.position = localPosition_;
+      pose_.rotation = localRotation_;
+      pose_.version = poseVersion_;
+      pose_.parentStamp = 0;
+      pose_.stamp = gNextPoseStamp++;
+    }
+    return pose_;
+  }
+  const PoseCache& above = parent_->WorldPose();
+  if (pose_.version != poseVersion_ || pose_.parentStamp != above.stamp) {
+    pose_.position = above.position + above.rotation * localPosition_;
+    pose_.rotation = (above.rotation * localRotation_).Normalized();
+    pose_.version = poseVersion_;
+    pose_.parentStamp = above.stamp;
+    pose_.stamp = gNextPoseStamp++;
+  }
+  return pose_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
+  ++poseVersion_;
   if (!parent_) {
     localPosition_ = world;
     return;
@@ -50,11 +67,13 @@ void GameObject::SetPosition(Vec3 world) {
 
 void GameObject::SetRotation(Quat world) {
   world = world.Normalized();
+  ++poseVersion_;
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
 }
 
 void GameObject::Rotate(Vec3 axis, float degrees, Space space) {
   Quat turn = Quat::AngleAxis(degrees, axis);
+  ++poseVersion_;
   if (space == Space::kSelf) {
     localRotation_ = (localRotation_ * turn).Normalized();
   } else {
@@ -64,6 +83,7 @@ void GameObject::Rotate(Vec3 axis, float degrees, Space space) {
 
 void GameObject::RotateEuler(Vec3 degrees, Space space) {
   Quat turn = Quat::Euler(degrees);
+  ++poseVersion_;
   if (space == Space::kSelf) {
     localRotation_ = (localRotation_ * turn).Normalized();
   } else {
@@ -94,6 +114,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  ++poseVersion_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     SetPosition(pos);

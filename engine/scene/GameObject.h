@@ -53,12 +53,19 @@ class GameObject {
 
   // ---- pose ----
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++poseVersion_;
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  /// World position and rotation, derived through the parents.
-  Vec3 Position() const;
-  Quat Rotation() const;
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    ++poseVersion_;
+  }
+  /// World position and rotation, derived through the parents (cached until a pose above or at
+  /// this object changes).
+  Vec3 Position() const { return WorldPose().position; }
+  Quat Rotation() const { return WorldPose().rotation; }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
@@ -118,6 +125,18 @@ class GameObject {
   template <class T>
   friend class Handle;
   GameObject(World& world, std::string_view name);
+
+  // The world pose as last derived. It is valid while this object's pose version is the one it
+  // was derived from and the parent's cache is the one it was derived under; every derivation
+  // gets a new process-wide stamp, so a check is a few integer compares up the parent chain.
+  struct PoseCache {
+    Vec3 position;
+    Quat rotation;
+    std::uint64_t version = 0;
+    std::uint64_t parentStamp = 0;
+    std::uint64_t stamp = 0;
+  };
+  const PoseCache& WorldPose() const;
   void Adopt(std::unique_ptr<Component> component);
 
   World* world_;
@@ -130,6 +149,8 @@ class GameObject {
   bool copy_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
+  std::uint64_t poseVersion_ = 1;
+  mutable PoseCache pose_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -97,6 +97,7 @@ GameObject& World::CopyTree(const GameObject& source, GameObject* parent) {
   copy.copy_ = true;
   copy.localPosition_ = source.localPosition_;
   copy.localRotation_ = source.localRotation_;
+  ++copy.poseVersion_;
   for (const auto& c : source.components_) copy.Adopt(c->Clone());
   for (const GameObject* child : source.children_) CopyTree(*child, &copy);
   return copy;
@@ -294,19 +295,11 @@ void World::Frame(double realSeconds) {
     for (std::size_t s = 0; s < systems_.size(); ++s)
       systems_[s]->OnFixedStep(*this, Time::kFixedStep);
   // 4. per-frame (components added during the loop wait for their start step)
-  std::size_t n = frameList_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c->started_ && c->enabled_ && Searchable(c->Object()))
-      Guard(*c, "OnFrame", [&] { c->OnFrame(); });
-  }
+  RunList(frameList_, frameShown_, frameShownRevision_, "OnFrame",
+          [](Component& c) { c.OnFrame(); });
   // 5. after-frame
-  n = afterFrameList_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = afterFrameList_[i];
-    if (c->started_ && c->enabled_ && Searchable(c->Object()))
-      Guard(*c, "OnAfterFrame", [&] { c->OnAfterFrame(); });
-  }
+  RunList(afterFrameList_, afterFrameShown_, afterFrameShownRevision_, "OnAfterFrame",
+          [](Component& c) { c.OnAfterFrame(); });
   // 6. end of frame: removals, then a requested load
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd(*this);
   DestroyRemoved();
@@ -314,6 +307,24 @@ void World::Frame(double realSeconds) {
     std::string name;
     name.swap(pendingScene_);
     DoLoad(name);
+  }
+}
+
+template <class Fn>
+void World::RunList(std::vector<Component*>& list, std::vector<std::uint8_t>& shown,
+                    std::uint64_t& shownRevision, const char* callback, Fn&& call) {
+  std::size_t n = list.size();
+  if (shownRevision != hierarchyRevision_ || shown.size() != n) {
+    shown.resize(n);
+    for (std::size_t i = 0; i < n; ++i) shown[i] = Searchable(list[i]->Object()) ? 1 : 0;
+    shownRevision = hierarchyRevision_;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->enabled_) continue;
+    // A callback earlier in this loop may have hidden or removed something: then ask afresh.
+    bool visible = shownRevision == hierarchyRevision_ ? shown[i] != 0 : Searchable(c->Object());
+    if (visible) Guard(*c, callback, [&] { call(*c); });
   }
 }
 

@@ -187,6 +187,9 @@ class World {
   void Tag(GameObject& object);
   void Untag(GameObject& object);
   void ReportException(Component& component, const char* callback, const char* what);
+  template <class Fn>
+  void RunList(std::vector<Component*>& list, std::vector<std::uint8_t>& shown,
+               std::uint64_t& shownRevision, const char* callback, Fn&& call);
 
   Time time_;
   Random random_;
@@ -204,6 +207,10 @@ class World {
   std::vector<Component*> components_;    // creation order; nullptr once destroyed (compacted)
   std::vector<Component*> frameList_;     // components with OnFrame, creation order
   std::vector<Component*> afterFrameList_;
+  // Whether each entry's object was shown at hierarchy revision *Revision_: most frames change
+  // nothing above the thousands of ring components, so the walk up to the root is skipped.
+  std::vector<std::uint8_t> frameShown_, afterFrameShown_;
+  std::uint64_t frameShownRevision_ = 0, afterFrameShownRevision_ = 0;
   // Tagged objects by tag, in creation order, so that a per-frame tag search costs little in a
   // world of thousands of untagged segments.
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;

@@ -207,6 +207,25 @@ TEST_F(WorldTest, ReparentingKeepsTheWorldPose) {
   EXPECT_TRUE(a.Children().empty());
 }
 
+TEST_F(WorldTest, DerivedPosesFollowEveryChangeAboveThem) {
+  GameObject& tower = world.CreateObject("Tower");
+  GameObject& ring = world.CreateObject("Ring", &tower);
+  GameObject& segment = world.CreateObject("Segment", &ring);
+  segment.SetLocalPosition({0, 0, 2});
+  ring.SetLocalPosition({0, -5, 0});
+  EXPECT_NEAR((segment.Position() - Vec3{0, -5, 2}).Length(), 0, 1e-5f);  // now cached
+  tower.Rotate({0, 1, 0}, 90);
+  EXPECT_NEAR((segment.Position() - Vec3{2, -5, 0}).Length(), 0, 1e-5f);
+  tower.SetPosition({1, 1, 1});
+  EXPECT_NEAR((segment.Position() - Vec3{3, -4, 1}).Length(), 0, 1e-5f);
+  GameObject& other = world.CreateObject("Other");
+  other.SetPosition({10, 0, 0});
+  ring.SetParent(&other, false);
+  EXPECT_NEAR((segment.Position() - Vec3{10, -5, 2}).Length(), 0, 1e-5f);
+  segment.SetLocalRotation(Quat::AngleAxis(90, {0, 1, 0}));
+  EXPECT_NEAR((segment.Forward() - Vec3{1, 0, 0}).Length(), 0, 1e-5f);
+}
+
 TEST_F(WorldTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   GameObject& bad = world.CreateObject("Bomb");
   AddRecorder(bad, "bomb").onFrame = [](Recorder&) { throw std::runtime_error("boom"); };
