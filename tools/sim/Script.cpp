@@ -32,13 +32,13 @@ bool ParseFloat(const std::string& s, float& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-struct Spec {
+struct StepShape {
   std::string_view name;
   StepKind kind;
   int args;
 };
 
-constexpr Spec kSteps[] = {
+constexpr StepShape kSteps[] = {
     {"frames", StepKind::kFrames, 1},     {"press", StepKind::kPress, 1},
     {"tap", StepKind::kTap, 2},           {"drag", StepKind::kDrag, 2},
     {"back", StepKind::kBack, 0},         {"background", StepKind::kBackground, 0},
@@ -73,22 +73,22 @@ ParsedScript ParseScript(std::string_view text) {
       out.error = "line " + std::to_string(lineNo) + ": " + msg;
       return out;
     };
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSteps)
-      if (s.name == w[0]) spec = &s;
-    if (!spec) return fail("unknown step \"" + w[0] + "\"");
+    const StepShape* shape = nullptr;
+    for (const StepShape& s : kSteps)
+      if (s.name == w[0]) shape = &s;
+    if (!shape) return fail("unknown step \"" + w[0] + "\"");
     int given = static_cast<int>(w.size()) - 1;
-    if (given != spec->args)
-      return fail("\"" + w[0] + "\" takes " + std::to_string(spec->args) + " argument" +
-                  (spec->args == 1 ? "" : "s") + ", got " + std::to_string(given));
+    if (given != shape->args)
+      return fail("\"" + w[0] + "\" takes " + std::to_string(shape->args) + " argument" +
+                  (shape->args == 1 ? "" : "s") + ", got " + std::to_string(given));
     Step step;
-    step.kind = spec->kind;
+    step.kind = shape->kind;
     step.line = lineNo;
     auto number = [&](std::size_t i, float& v) {
       if (!ParseFloat(w[i], v)) return false;
       return true;
     };
-    switch (spec->kind) {
+    switch (shape->kind) {
       case StepKind::kFrames:
         if (!ParseInt(w[1], step.count) || step.count < 0 || step.count > kMaxFrames)
           return fail("malformed frame count \"" + w[1] + "\" (a whole number from 0 to " +
