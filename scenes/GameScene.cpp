@@ -103,6 +103,14 @@ void BuildGameScene(engine::World& world) {
   player.bounceForce = kBounceForce;
   player.playerRB = ball.GetComponent<engine::RigidBody>();
   ball.AddComponent<FallSpeedLimit>().maxFallSpeed = kMaxFallSpeed;
+  auto& splash = ball.AddComponent<engine::ParticleSystem>();
+  splash.burstCount = 14;
+  splash.speed = 2.2f;
+  splash.lifetime = 0.35f;
+  splash.size = 0.09f;
+  splash.gravity = -6;
+  splash.color = {1.0f, 0.82f, 0.55f, 1};
+  ball.AddComponent<BounceSplash>();
 
   // Camera and light.
   auto& cameraObj = world.CreateObject("Main Camera");

@@ -21,6 +21,10 @@ void TowerColumn::OnStart() {
   Object().SetLocalPosition({0, 2 - height * 0.5f, 0});
 }
 
+void BounceSplash::OnContactBegin(engine::GameObject& /*other*/) {
+  if (auto* fx = Object().GetComponent<engine::ParticleSystem>()) fx->Play();
+}
+
 void FallSpeedLimit::OnFrame() {
   auto* body = Object().GetComponent<engine::RigidBody>();
   if (!body) return;

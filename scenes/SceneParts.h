@@ -22,4 +22,10 @@ class FallSpeedLimit : public engine::ComponentOf<FallSpeedLimit> {
   void OnFrame() override;
 };
 
+/// A little puff of particles where the ball bounces.
+class BounceSplash : public engine::ComponentOf<BounceSplash> {
+ public:
+  void OnContactBegin(engine::GameObject& other) override;
+};
+
 }  // namespace helix
