@@ -30,9 +30,7 @@ bool ReadFile(const std::string& file, std::string& text) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   helix::app::Options options;
   std::string error;
   if (!helix::app::ParseOptions(argc, argv, options, error)) {
@@ -123,4 +121,10 @@ int main(int argc, char** argv) {
     window->Detach();
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return Run(argc, argv);
 }

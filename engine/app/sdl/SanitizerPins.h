@@ -1,8 +1,9 @@
 #pragma once
 // Sanitizer builds only: keeps the display and GL driver libraries loaded until the process
 // ends. SDL and the GL loader unload them on the way out, before LeakSanitizer looks, and what
-// they keep for good then shows as leaks of no known library; pinned, their names stay on the
-// reports and the test suppressions can tell them apart from ours. Does nothing in other builds.
+// they keep for the life of the process then shows as leaks of no known library, which nothing
+// can tell apart from ours; pinned, it stays reachable, as it is in a process that never unloads
+// them. Does nothing in other builds.
 
 namespace engine {
 

@@ -1,0 +1,87 @@
+// Sound through OpenAL Soft's silent output driver: voices by source id, buffers per clip,
+// voices taken back when they run out, and the silent fallback without a device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+AudioClip Tone(const char* name, double seconds) {
+  auto clip = std::make_shared<AudioClipData>();
+  clip->name = name;
+  clip->sampleRate = 22050;
+  clip->samples.resize(static_cast<std::size_t>(seconds * 22050));
+  for (std::size_t i = 0; i < clip->samples.size(); ++i)
+    clip->samples[i] = static_cast<std::int16_t>(i % 50 < 25 ? 3000 : -3000);
+  return clip;
+}
+
+class OpenAlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // OpenAL Soft reads its driver list once per process, before the first device is opened.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    log_.SetEcho(false);
+    backend_ = OpenAlBackend::Open(log_);
+    if (!backend_) GTEST_SKIP() << "OpenAL Soft's null output is not available here";
+  }
+  Log log_;
+  std::unique_ptr<OpenAlBackend> backend_;
+};
+
+TEST_F(OpenAlTest, PlayStopAndTheEndOfAClip) {
+  AudioClip beep = Tone("beep", 0.05), hum = Tone("hum", 0.5);
+  backend_->Play(1, hum, 1, 1, true);
+  backend_->Play(2, beep, 0.5f, 1.5f, false);
+  EXPECT_TRUE(backend_->IsPlaying(1));
+  EXPECT_TRUE(backend_->IsPlaying(2));
+  EXPECT_FALSE(backend_->IsPlaying(3));
+  EXPECT_EQ(backend_->Buffers(), 2u);
+  backend_->Play(2, beep, 0.5f, 1.5f, false);  // a restart, not a second buffer or voice
+  EXPECT_EQ(backend_->Buffers(), 2u);
+  backend_->Stop(1);
+  EXPECT_FALSE(backend_->IsPlaying(1));
+  // The short clip runs out on its own (the silent driver still keeps time).
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (backend_->IsPlaying(2) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(backend_->IsPlaying(2));
+  backend_->Release(2);
+  EXPECT_FALSE(backend_->IsPlaying(2));
+}
+
+TEST_F(OpenAlTest, MoreSourcesThanVoicesTakeTheOldestVoice) {
+  AudioClip loop = Tone("loop", 0.2);
+  const auto n = static_cast<std::uint64_t>(OpenAlBackend::kVoices);
+  for (std::uint64_t id = 1; id <= n + 3; ++id) backend_->Play(id, loop, 1, 1, true);
+  for (std::uint64_t id = 1; id <= 3; ++id) EXPECT_FALSE(backend_->IsPlaying(id)) << id;
+  for (std::uint64_t id = 4; id <= n + 3; ++id) EXPECT_TRUE(backend_->IsPlaying(id)) << id;
+  // An empty clip plays nothing and breaks nothing.
+  backend_->Play(99, std::make_shared<AudioClipData>(), 1, 1, false);
+  EXPECT_FALSE(backend_->IsPlaying(99));
+}
+
+TEST(AudioBackendTest, WithoutADeviceTheGameIsSilentButKeepsTime) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // In a fresh process, so that no earlier test has opened OpenAL with another driver list.
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+        World world;
+        std::unique_ptr<AudioBackend> backend = MakeAudioBackend(world);
+        bool silent = dynamic_cast<NullAudioBackend*>(backend.get()) != nullptr;
+        std::exit(
+            silent && world.GetLog().Contains("sound: no audio device, playing silently") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace engine

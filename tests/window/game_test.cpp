@@ -1,0 +1,108 @@
+// The game as a player sees it: `helix` plays a script in a window on a private X server and
+// keeps its last frame; the picture must show what the same script leaves in the world when it
+// is replayed headless (the same scenes, seed and steps): panels in their colours, text in the
+// labels, and the 3D view with its sky where the scene has one.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Process.h"
+#include "ScreenCheck.h"
+#include "WindowFixture.h"
+#include "engine/render/gl/Png.h"
+#include "tools/sim/Runner.h"
+
+namespace testing_support {
+namespace {
+
+struct GameCase {
+  const char* name;
+  std::vector<std::string> options;  ///< besides the window, language and seed
+  const char* script;
+};
+
+const GameCase kCases[] = {
+    {"Menu", {}, "frames 30\n"},
+    {"PlayWithDrags",
+     {},
+     "frames 10\npress GameStart\nframes 60\ndrag 300 30\nframes 30\ndrag -360 40\nframes 90\n"},
+    {"AndroidBackAndBackground",
+     {"--platform", "android"},
+     "frames 10\nbackground\nforeground\nback\nframes 20\n"},
+};
+
+class GameTest : public XServerTest, public ::testing::WithParamInterface<GameCase> {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder_ =
+        std::filesystem::temp_directory_path() / ("helix-game-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "  " + l + "\n";
+  return out;
+}
+
+TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
+  const GameCase& c = GetParam();
+  std::filesystem::path script = folder_ / "play.sim", shot = folder_ / "last.png";
+  std::ofstream(script) << c.script;
+  std::vector<std::string> argv = {
+      HELIX_EXE, "--windowed", "--size",   "540x960",       "--lang",       "en",
+      "--seed",  "1",          "--script", script.string(), "--screenshot", shot.string()};
+  argv.insert(argv.end(), c.options.begin(), c.options.end());
+  ProcessResult run = RunProcess(argv,
+                                 {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
+                                  "XDG_DATA_HOME=" + (folder_ / "data").string()},
+                                 std::chrono::seconds(240));
+  ASSERT_FALSE(run.timedOut) << run.errors;
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  std::string error;
+  std::optional<Picture> pic = ReadPng(shot.string(), error);
+  ASSERT_TRUE(pic) << error;
+  EXPECT_EQ(pic->width, 540);
+  EXPECT_EQ(pic->height, 960);
+  if (const char* keep = std::getenv("HELIX_TEST_PICTURES"))
+    engine::WritePng(std::string(keep) + "/game-" + c.name + ".png", pic->width, pic->height,
+                     pic->rgb);
+  EXPECT_TRUE(HasContent(*pic, 3)) << "the frame is (nearly) one flat colour";
+
+  // The same steps, headless.
+  sim::RunnerOptions options;
+  options.echoLog = false;
+  options.resources = std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
+  for (std::size_t i = 0; i + 1 < c.options.size(); ++i)
+    if (c.options[i] == "--platform" && c.options[i + 1] == "android")
+      options.platform = engine::RuntimePlatform::kAndroid;
+  std::ostringstream out, err;
+  sim::Runner replay(options, out, err);
+  ASSERT_TRUE(replay.Start()) << err.str();
+  sim::ParsedScript steps = sim::ParseScript(c.script);
+  ASSERT_TRUE(steps.ok()) << steps.error;
+  ASSERT_EQ(replay.Run(steps.steps), sim::kExitOk) << err.str();
+
+  ScreenFindings found = CheckScreen(replay.GetWorld(), *pic);
+  EXPECT_TRUE(found.problems.empty()) << Lines(found.problems);
+  EXPECT_GT(found.panelPoints + found.labelsInked + (found.sceneChecked ? 1 : 0), 0)
+      << "the world held nothing to look for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GameTest, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,194 @@
+// The window layer's own logic, without a display: the letterbox, the pointer's frames, and SDL
+// events as the game's input and requests.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/app/sdl/FrameStats.h"
+#include "engine/app/sdl/Letterbox.h"
+#include "engine/app/sdl/PointerTracker.h"
+#include "engine/app/sdl/SdlEvents.h"
+
+namespace engine {
+namespace {
+
+TEST(LetterboxTest, FitsThePortraitFrameAndMapsPointsBack) {
+  struct Case {
+    int w, h;
+    FrameViewport want;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},     // the frame's own shape
+      {900, 960, {180, 0, 540, 960}},   // wider: bars left and right
+      {540, 1200, {0, 120, 540, 960}},  // taller: bars above and below
+  };
+  for (const Case& c : cases) {
+    Letterbox box = Letterbox::Fit(c.w, c.h);
+    EXPECT_EQ(box.viewport.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(box.viewport.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(box.viewport.width, c.want.width) << c.w << "x" << c.h;
+    EXPECT_EQ(box.viewport.height, c.want.height) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.scale, 0.5f);
+    float x = 0, y = 0;
+    box.ToReference(static_cast<float>(c.w) / 2, static_cast<float>(c.h) / 2, x, y);
+    EXPECT_FLOAT_EQ(x, 540);
+    EXPECT_FLOAT_EQ(y, 960);
+    // The frame's top-left corner, wherever the bars put it.
+    box.ToReference(static_cast<float>(c.want.x),
+                    static_cast<float>(c.h - c.want.y - c.want.height), x, y);
+    EXPECT_FLOAT_EQ(x, 0);
+    EXPECT_FLOAT_EQ(y, 0);
+  }
+  int w = 0, h = 0;
+  FitPortrait(1080, 1920, 1920, 1000, w, h);  // a landscape desktop
+  EXPECT_EQ(h, 1000);
+  EXPECT_EQ(w, 563);
+}
+
+TEST(PointerTrackerTest, ATapInsideOneFrameStillPressesAndReleases) {
+  PointerTracker p;
+  p.Press(100, 200);
+  p.Release(100, 200);
+  InputFrame first = p.TakeFrame({});
+  EXPECT_TRUE(first.pointerDown);
+  EXPECT_FLOAT_EQ(first.pointerX, 100);
+  EXPECT_FLOAT_EQ(first.pointerY, 200);
+  EXPECT_FALSE(p.TakeFrame({}).pointerDown);
+  // Two quick taps come out as four frames: down, up, down, up.
+  p.Press(1, 1);
+  p.Release(1, 1);
+  p.Press(2, 2);
+  p.Release(2, 2);
+  std::vector<bool> downs;
+  for (int i = 0; i < 5; ++i) downs.push_back(p.TakeFrame({}).pointerDown);
+  EXPECT_EQ(downs, (std::vector<bool>{true, false, true, false, false}));
+}
+
+TEST(PointerTrackerTest, MovesAddUpAndTheBackKeyComesOncePerFrame) {
+  PointerTracker p;
+  p.Press(500, 900);
+  p.Move(520, 900, 20);
+  p.Move(560, 905, 40);
+  p.Back();
+  p.Back();
+  InputFrame f = p.TakeFrame({0, -1, 0});
+  EXPECT_TRUE(f.pointerDown);
+  EXPECT_FLOAT_EQ(f.moveX, 60);
+  EXPECT_FLOAT_EQ(f.pointerX, 560);
+  EXPECT_TRUE(f.backReleased);
+  EXPECT_FLOAT_EQ(f.tilt.y, -1);
+  InputFrame g = p.TakeFrame({});
+  EXPECT_TRUE(g.backReleased);
+  EXPECT_FLOAT_EQ(g.moveX, 0);
+  EXPECT_TRUE(g.pointerDown);
+  p.Cancel();
+  EXPECT_FALSE(p.TakeFrame({}).pointerDown);
+  EXPECT_FALSE(p.TakeFrame({}).backReleased);
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event Key(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYUP;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+TEST(SdlEventsTest, MouseAndFingersBecomeThePointerInReferencePixels) {
+  SdlEvents events;
+  Letterbox box = Letterbox::Fit(900, 960);  // bars of 180 pixels left and right
+  events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 450, 480), box, 1, false);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 500;
+  motion.motion.y = 480;
+  motion.motion.xrel = 50;
+  events.Handle(motion, box, 1, false);
+  InputFrame f = events.TakeInput();
+  EXPECT_TRUE(f.pointerDown);
+  EXPECT_FLOAT_EQ(f.pointerX, 640);  // (500 - 180) * 2
+  EXPECT_FLOAT_EQ(f.pointerY, 960);
+  EXPECT_FLOAT_EQ(f.moveX, 100);
+  // The mouse events a touch screen adds for each touch are not a second pointer.
+  events.Handle(Mouse(SDL_MOUSEBUTTONUP, 500, 480, SDL_TOUCH_MOUSEID), box, 1, false);
+  EXPECT_TRUE(events.TakeInput().pointerDown);
+  events.Handle(Mouse(SDL_MOUSEBUTTONUP, 500, 480), box, 1, false);
+  EXPECT_FALSE(events.TakeInput().pointerDown);
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  events.Handle(finger, box, 1, false);
+  finger.type = SDL_FINGERMOTION;
+  finger.tfinger.x = 0.6f;
+  finger.tfinger.dx = 0.1f;
+  events.Handle(finger, box, 1, false);
+  SDL_Event other = finger;
+  other.tfinger.fingerId = 8;  // a second finger does not steer
+  other.tfinger.dx = 0.3f;
+  events.Handle(other, box, 1, false);
+  f = events.TakeInput();
+  EXPECT_TRUE(f.pointerDown);
+  EXPECT_NEAR(f.pointerX, 720, 0.01);  // (0.6 * 900 - 180) * 2
+  EXPECT_NEAR(f.pointerY, 480, 0.01);
+  EXPECT_NEAR(f.moveX, 180, 0.01);
+  finger.type = SDL_FINGERUP;
+  events.Handle(finger, box, 1, false);
+  EXPECT_FALSE(events.TakeInput().pointerDown);
+}
+
+TEST(SdlEventsTest, KeysAndWindowEventsBecomeRequests) {
+  SdlEvents events;
+  Letterbox box = Letterbox::Fit(540, 960);
+  events.Handle(Key(SDLK_ESCAPE), box, 1, false);
+  EXPECT_FALSE(events.TakeInput().backReleased);  // on the desktop Escape is not the back key
+  events.Handle(Key(SDLK_ESCAPE), box, 1, true);
+  EXPECT_TRUE(events.TakeInput().backReleased);
+  events.Handle(Key(SDLK_AC_BACK), box, 1, false);
+  EXPECT_TRUE(events.TakeInput().backReleased);
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  events.Handle(e, box, 1, false);
+  SdlEvents::Requests r = events.TakeRequests();
+  EXPECT_TRUE(r.background);
+  EXPECT_EQ(r.pauseChanges, 1);
+  EXPECT_TRUE(events.InBackground());
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  events.Handle(e, box, 1, false);
+  r = events.TakeRequests();
+  EXPECT_FALSE(r.background);
+  EXPECT_EQ(r.pauseChanges, 1);
+  events.Handle(Key(SDLK_F11), box, 1, false);
+  e.type = SDL_QUIT;
+  events.Handle(e, box, 1, false);
+  r = events.TakeRequests();
+  EXPECT_TRUE(r.toggleFullScreen);
+  EXPECT_TRUE(r.quit);
+  EXPECT_EQ(r.pauseChanges, 0);
+}
+
+TEST(FrameStatsTest, PercentilesAndDrawCalls) {
+  FrameStats stats;
+  EXPECT_EQ(stats.Median(), 0);
+  for (int i = 1; i <= 100; ++i) stats.Add(i, i % 2 ? 4 : 6);
+  EXPECT_EQ(stats.Median(), 50);
+  EXPECT_EQ(stats.Percentile(99), 99);
+  EXPECT_EQ(stats.Percentile(100), 100);
+  EXPECT_EQ(stats.MaxDrawCalls(), 6);
+  EXPECT_DOUBLE_EQ(stats.MeanDrawCalls(), 5);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,158 @@
+// The game window around a world: the player's clicks reach buttons, going to the background
+// and back reaches components, quitting ends the loop, the game's full-screen request gives way
+// to the player's, and screenshots keep the logical frame at its size on screen.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "WindowFixture.h"
+#include "engine/app/sdl/GameWindow.h"
+#include "engine/ui/Widgets.h"
+
+namespace testing_support {
+namespace {
+
+class PauseJournal : public engine::ComponentOf<PauseJournal> {
+ public:
+  void OnApplicationPause(bool paused) override { reports.push_back(paused); }
+  std::vector<bool> reports;
+};
+
+class GameWindowTest : public XServerTest {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    world_ = std::make_unique<engine::World>();
+    world_->GetLog().SetEcho(false);
+    sdl_ = std::make_unique<engine::SdlSession>();
+    ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
+  }
+  void TearDown() override {
+    if (window_) window_->Detach();
+    window_.reset();
+    world_.reset();
+    sdl_.reset();
+  }
+  void Open(std::optional<bool> playerFullScreen = std::nullopt, int width = 540) {
+    engine::GameWindowOptions options;
+    options.window.width = width;
+    options.window.height = 960;
+    options.window.vsync = false;
+    options.pace = false;
+    options.openUrls = false;
+    options.playerFullScreen = playerFullScreen;
+    window_ = engine::GameWindow::Open(options, world_->GetLog());
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(window_->Attach(*world_));
+  }
+  static void Push(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+  static void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::SdlSession> sdl_;
+  std::unique_ptr<engine::GameWindow> window_;
+};
+
+TEST_F(GameWindowTest, AClickInTheWindowPressesTheButtonUnderIt) {
+  Open();
+  int clicks = 0;
+  auto& o = world_->CreateObject("Start");
+  auto& button = o.AddComponent<engine::Button>();
+  button.rect = {340, 860, 400, 200};
+  button.BindAction([&clicks] { ++clicks; }, "Start");
+  PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);  // the frame's middle, at half size
+  PushMouse(SDL_MOUSEBUTTONUP, 270, 480);    // in the same frame: still a whole tap
+  ASSERT_TRUE(window_->Step());
+  EXPECT_TRUE(button.Pressed());
+  ASSERT_TRUE(window_->Step());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(window_->Stats().Count(), 2u);
+}
+
+TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponents) {
+  Open();
+  auto& journal = world_->CreateObject("Journal").AddComponent<PauseJournal>();
+  Push(SDL_APP_WILLENTERBACKGROUND);
+  // The window waits in the background until the system brings it back.
+  std::thread back([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Push(SDL_APP_DIDENTERFOREGROUND);
+  });
+  ASSERT_TRUE(window_->Step());
+  back.join();
+  EXPECT_EQ(journal.reports, std::vector<bool>{true});
+  ASSERT_TRUE(window_->Step());
+  EXPECT_EQ(journal.reports, (std::vector<bool>{true, false}));
+}
+
+TEST_F(GameWindowTest, QuittingEndsTheLoop) {
+  Open();
+  ASSERT_TRUE(window_->Step());
+  world_->GetPlatform().Quit();
+  EXPECT_FALSE(window_->Step());
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoop) {
+  Open();
+  Push(SDL_QUIT);
+  EXPECT_FALSE(window_->Step());
+}
+
+struct FullScreenCase {
+  const char* name;
+  std::optional<bool> player;
+  bool want;
+};
+
+class FullScreenTest : public GameWindowTest,
+                       public ::testing::WithParamInterface<FullScreenCase> {};
+
+TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
+  Open(GetParam().player);
+  world_->GetPlatform().SetResolution(1080, 1920, true);
+  ASSERT_TRUE(window_->Step());
+  EXPECT_EQ(window_->Window().FullScreen(), GetParam().want);
+  bool sdlFull = (SDL_GetWindowFlags(window_->Window().Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
+  EXPECT_EQ(sdlFull, GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FullScreenTest,
+                         ::testing::Values(FullScreenCase{"GameDecides", std::nullopt, true},
+                                           FullScreenCase{"PlayerWantsAWindow", false, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
+  Open(std::nullopt, 700);  // bars of 80 pixels either side
+  auto& o = world_->CreateObject("Backdrop");
+  auto& image = o.AddComponent<engine::Image>();
+  image.rect = {0, 0, 1080, 1920};
+  image.cornerRadius = 0;
+  image.color = {0.1f, 0.7f, 0.3f, 1};
+  ASSERT_TRUE(window_->Step());
+  std::string file = ::testing::TempDir() + "/helix-window-shot.png";
+  ASSERT_TRUE(window_->Screenshot(file));
+  std::string error;
+  auto pic = ReadPng(file, error);
+  ASSERT_TRUE(pic) << error;
+  EXPECT_EQ(pic->width, 540);
+  EXPECT_EQ(pic->height, 960);
+  for (auto [x, y] : {std::pair{0, 0}, {539, 959}, {270, 480}})
+    EXPECT_TRUE(Near(pic->At(x, y), ToPixel(image.color), 2)) << Describe(pic->At(x, y));
+  std::remove(file.c_str());
+}
+
+}  // namespace
+}  // namespace testing_support
