@@ -28,43 +28,34 @@ bool SafeName(std::string_view name) {
 }
 }  // namespace
 
-std::optional<std::string> Resources::LoadText(std::string_view name) const {
+std::optional<std::string> Resources::Read(std::string_view name,
+                                           std::initializer_list<const char*> suffixes) const {
   if (!SafeName(name)) {
     log_.Error("resource name refused: \"" + std::string(name) + "\"");
     return std::nullopt;
   }
-  std::filesystem::path base = folder_ / std::string(name);
+  std::string base = (folder_ / std::string(name)).string();
   std::error_code ec;
-  for (auto candidate : {base, std::filesystem::path(base.string() + ".csv"),
-                         std::filesystem::path(base.string() + ".txt")}) {
+  for (const char* suffix : suffixes) {
+    std::filesystem::path candidate = base + suffix;
     if (!std::filesystem::is_regular_file(candidate, ec)) continue;
     std::ifstream in(candidate, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) break;
-    std::string out = text.str();
-    // A UTF-8 byte order mark is not part of the text.
-    if (out.rfind("\xEF\xBB\xBF", 0) == 0) out.erase(0, 3);
-    return out;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) break;
+    return bytes.str();
   }
   log_.Error("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
   return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadBytes(std::string_view name) const {
-  if (!SafeName(name)) {
-    log_.Error("resource name refused: \"" + std::string(name) + "\"");
-    return std::nullopt;
-  }
-  std::filesystem::path file = folder_ / std::string(name);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log_.Error("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::optional<std::string> Resources::LoadText(std::string_view name) const {
+  auto text = Read(name, {"", ".csv", ".txt"});
+  // A UTF-8 byte order mark is not part of the text.
+  if (text && text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+  return text;
 }
+
+std::optional<std::string> Resources::LoadBytes(std::string_view name) const { return Read(name, {""}); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // executable (a build tree), `../share/helix/resources` (an install), or a folder given on the
 // command line.
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ class Resources {
   std::optional<std::string> LoadBytes(std::string_view name) const;
 
  private:
+  /// The bytes of the first of name + suffix that is a file; the errors of LoadText.
+  std::optional<std::string> Read(std::string_view name,
+                                  std::initializer_list<const char*> suffixes) const;
+
   Log& log_;
   std::filesystem::path folder_;
 };

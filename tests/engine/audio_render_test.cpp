@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
 
@@ -96,6 +97,26 @@ TEST(RenderTest, ParticlesBurstOnPlayAndDieOut) {
   for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
   EXPECT_TRUE(fx.Particles().empty());
   EXPECT_EQ(fx.PlayCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ResourcesTest, LoadsByNameAndRefusesWhatWouldLeaveTheFolder) {
+  Log log;
+  log.SetEcho(false);
+  Resources resources(log);
+  resources.SetFolder(HELIX_SOURCE_DIR "/resources");
+  EXPECT_TRUE(resources.LoadBytes("sounds/bounce.wav"));
+  EXPECT_FALSE(resources.LoadText("missing"));
+  EXPECT_FALSE(resources.LoadText("../README.md"));
+  EXPECT_FALSE(resources.LoadText("/etc/passwd"));
+  ASSERT_EQ(log.Lines().size(), 3u);
+  EXPECT_EQ(log.Lines()[0].text.rfind("resource not found: \"missing\"", 0), 0u);
+  EXPECT_EQ(log.Lines()[1].text, "resource name refused: \"../README.md\"");
 }
 
 }  // namespace
