@@ -22,6 +22,7 @@
 #include "engine/app/sdl/SdlSession.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "tools/sim/Json.h"
 
@@ -158,6 +159,18 @@ int main(int argc, char** argv) {
     Print("tower, 400 rings, turning", RunInProcess(frames, [](engine::World& w) {
             testing_support::BuildTowerScene(w, {.rings = 400});
             w.FindByName("Tower")->AddComponent<Spin>();
+          }));
+    Print("tower under a shaded panel", RunInProcess(frames, [](engine::World& w) {
+            testing_support::BuildTowerScene(w, {.rings = 40});
+            w.FindByName("Tower")->AddComponent<Spin>();
+            auto& shade = w.CreateObject("Shade").AddComponent<engine::Image>();
+            shade.rect = {0, 0, 1080, 1920};
+            shade.cornerRadius = 0;
+            shade.color = {0.08f, 0.09f, 0.16f, 0.55f};
+            auto& panel = w.CreateObject("Panel").AddComponent<engine::Image>();
+            panel.rect = {110, 520, 860, 880};
+            panel.color = {1, 1, 1, 0.96f};
+            panel.cornerRadius = 48;
           }));
   }
 

@@ -10,6 +10,7 @@
 #include "engine/render/gl/Icons.h"
 #include "engine/render/gl/Png.h"
 #include "engine/render/gl/ShelfPacker.h"
+#include "engine/render/gl/UiRuns.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,21 @@ TEST(ShelfPackerTest, PlacesDoNotOverlapAndAFullAreaSaysSo) {
   ShelfPacker::Place again = packer.Allocate(100, 100);
   EXPECT_TRUE(again.ok);
   EXPECT_EQ(again.y, 32);
+}
+
+TEST(UiRunsTest, StepsGroupByKindWithoutChangingWhatCoversWhat) {
+  // A plate, its caption, a second plate elsewhere and its caption: two runs, plates first.
+  UiRunPlan apart = PlanUiRuns(
+      {{0, 0, 0, 100, 100}, {1, 10, 10, 90, 90}, {0, 200, 0, 300, 100}, {1, 210, 10, 290, 90}});
+  EXPECT_EQ(apart.order, (std::vector<std::size_t>{0, 2, 1, 3}));
+  ASSERT_EQ(apart.runs.size(), 2u);
+  EXPECT_EQ(apart.runs[0].kind, 0);
+  EXPECT_EQ(apart.runs[1].count, 2u);
+  // A panel over a caption must come after it: the order stays as painted.
+  UiRunPlan stacked = PlanUiRuns({{0, 0, 0, 100, 100}, {1, 10, 10, 90, 90}, {0, 50, 50, 150, 150}});
+  EXPECT_EQ(stacked.order, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(stacked.runs.size(), 3u);
+  EXPECT_TRUE(PlanUiRuns({}).runs.empty());
 }
 
 TEST(ProjectionTest, LooksAlongPlusZWithPlusXToTheRight) {

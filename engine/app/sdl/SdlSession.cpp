@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/app/sdl/SanitizerPins.h"
+#include "engine/app/sdl/SanitizerSupport.h"
 
 namespace engine {
 

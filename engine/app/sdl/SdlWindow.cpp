@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/app/sdl/SanitizerPins.h"
+#include "engine/app/sdl/SanitizerSupport.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/scene/Log.h"

@@ -165,65 +165,62 @@ layout(location = 4) in vec4 iClip;
 uniform vec2 uReference;
 uniform float uPixel;
 out vec2 vLocal;
-out vec2 vPosition;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vShape;
-flat out vec4 vClip;
 flat out vec2 vHalf;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  // Grow the quad by the soft edge so that anti-aliasing and shadows are not cut off.
+  // Grow the quad by the soft edge so that anti-aliasing and shadows are not cut off, then cut
+  // it down to the clip rectangle: clipping costs nothing per pixel that way.
   float grow = iShape.y == 0.0 || iShape.y == 3.0 ? iShape.z + 2.0 * uPixel : 0.0;
-  vec2 p = iRect.xy - vec2(grow) + corner * (iRect.zw + vec2(2.0 * grow));
+  vec2 low = max(iRect.xy - vec2(grow), iClip.xy);
+  vec2 high = max(min(iRect.xy + iRect.zw + vec2(grow), iClip.zw), low);
+  vec2 p = mix(low, high, corner);
   vec2 f = (p - iRect.xy) / max(iRect.zw, vec2(1e-4));
   vUv = mix(iUv.xy, iUv.zw, f);
   vHalf = iRect.zw * 0.5;
   vLocal = p - (iRect.xy + vHalf);
-  vPosition = p;
   vColor = iColor;
   vShape = iShape;
-  vClip = iClip;
   gl_Position = vec4(p.x / uReference.x * 2.0 - 1.0, 1.0 - p.y / uReference.y * 2.0, 0.0, 1.0);
 }
 )";
 
-const std::string_view kUiFragment = R"(#version 300 es
+const std::string_view kUiShapeFragment = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
-in vec2 vPosition;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
-flat in vec4 vClip;
 flat in vec2 vHalf;
-uniform sampler2D uAtlas;
 uniform float uPixel;
 out vec4 fragColor;
-float RoundedBox(vec2 p, vec2 halfSize, float r) {
-  vec2 q = abs(p) - halfSize + vec2(r);
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
 void main() {
-  if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z ||
-      vPosition.y > vClip.w)
-    discard;
-  float mode = vShape.y;
-  float coverage;
-  if (mode < 0.5) {
-    float d = RoundedBox(vLocal, vHalf, min(vShape.x, min(vHalf.x, vHalf.y)));
-    coverage = clamp(0.5 - d / uPixel, 0.0, 1.0);
-  } else if (mode < 1.5) {
-    coverage = texture(uAtlas, vUv).r;
-  } else if (mode < 2.5) {
-    float s = texture(uAtlas, vUv).r - 0.5;
-    float w = max(fwidth(s) * 0.7, 1e-3);
-    coverage = smoothstep(-w, w, s);
-  } else {
-    float d = RoundedBox(vLocal, vHalf, min(vShape.x, min(vHalf.x, vHalf.y)));
-    coverage = 1.0 - smoothstep(-vShape.z, vShape.z, d);
-  }
-  if (coverage <= 0.0) discard;
+  // Rounded rectangles and their shadows: the distance to the outline, blurred over the softness
+  // (half a pixel for a crisp edge).
+  float r = min(vShape.x, min(vHalf.x, vHalf.y));
+  vec2 q = abs(vLocal) - vHalf + vec2(r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float soft = max(vShape.z, 0.5 * uPixel);
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-soft, soft, d)));
+}
+)";
+
+const std::string_view kUiTextureFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec2 vHalf;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  // Text is coverage; icons are distance fields, sharp at any size.
+  float s = texture(uAtlas, vUv).r;
+  float w = max(fwidth(s) * 0.7, 1e-3);
+  float coverage = mix(s, smoothstep(0.5 - w, 0.5 + w, s), step(1.5, vShape.y));
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";

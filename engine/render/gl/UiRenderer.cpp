@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/gl/Shaders.h"
+#include "engine/render/gl/UiRuns.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
@@ -66,7 +67,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  if (!program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment, log_)) return false;
+  if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_) ||
+      !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment, log_))
+    return false;
   if (!atlas_.Init()) return false;
   glGenVertexArrays(1, &array_);
   glGenBuffers(1, &buffer_);
@@ -228,22 +231,49 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   text_.EndFrame();
   if (instances_.empty()) return;
 
+  // Steps that may touch the same pixels keep their order; the rest group by program.
+  std::vector<UiStep> steps;
+  steps.reserve(instances_.size());
+  for (const Instance& in : instances_) {
+    float grow = in.shape[2] + 8;
+    steps.push_back(
+        {in.shape[1] == shaders::kUiAlphaTexture || in.shape[1] == shaders::kUiDistanceTexture ? 1
+                                                                                               : 0,
+         std::max(in.rect[0] - grow, in.clip[0]), std::max(in.rect[1] - grow, in.clip[1]),
+         std::min(in.rect[0] + in.rect[2] + grow, in.clip[2]),
+         std::min(in.rect[1] + in.rect[3] + grow, in.clip[3])});
+  }
+  UiRunPlan plan = PlanUiRuns(steps);
+  ordered_.clear();
+  for (std::size_t i : plan.order) ordered_.push_back(instances_[i]);
+
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  program_.Use();
-  glUniform2f(program_.Uniform("uReference"), kReferenceWidth, kReferenceHeight);
-  glUniform1f(program_.Uniform("uPixel"), 1.0f / std::max(scale, 1e-3f));
-  glUniform1i(program_.Uniform("uAtlas"), 0);
+  float pixel = 1.0f / std::max(scale, 1e-3f);
+  for (GlProgram* program : {&shapes_, &textures_}) {
+    program->Use();
+    glUniform2f(program->Uniform("uReference"), kReferenceWidth, kReferenceHeight);
+    glUniform1f(program->Uniform("uPixel"), pixel);
+  }
+  glUniform1i(textures_.Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
   glBindVertexArray(array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
-               instances_.data(), GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(instances_.size()));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Instance)),
+               ordered_.data(), GL_STREAM_DRAW);
+  for (const UiRun& run : plan.runs) {
+    (run.kind == 0 ? shapes_ : textures_).Use();
+    // No base instance in ES 3.0: the run's first instance is found by pointing the attributes
+    // at it.
+    for (GLuint i = 0; i < 5; ++i)
+      glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            gl::Offset(run.begin * sizeof(Instance) + i * 4 * sizeof(float)));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+    ++stats.drawCalls;
+  }
   glBindVertexArray(0);
-  ++stats.drawCalls;
   stats.widgets += static_cast<int>(instances_.size());
 }
 

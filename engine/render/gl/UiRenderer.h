@@ -1,6 +1,6 @@
 #pragma once
 // The interface part of a frame: every shown widget in draw order, in the 1080×1920 reference
-// frame, as one instanced draw.
+// frame, as a few instanced draws (see UiRuns.h).
 //
 // Looks: an Image is a rounded rectangle in its colour, with its icon (see Icons.h) drawn on it;
 // an Image on a button's own object is that button's face and gets a raised plate's lip and
@@ -69,11 +69,12 @@ class UiRenderer {
   static Look Plate(const Look& look);
 
   Log& log_;
-  GlProgram program_;
+  GlProgram shapes_, textures_;
   GLuint array_ = 0, buffer_ = 0;
   UiAtlas atlas_;
   TextCache text_;
   std::vector<Instance> instances_;
+  std::vector<Instance> ordered_;
 };
 
 }  // namespace engine

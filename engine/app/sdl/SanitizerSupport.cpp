@@ -1,10 +1,22 @@
-#include "engine/app/sdl/SanitizerPins.h"
+#include "engine/app/sdl/SanitizerSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <cstring>
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace engine {
