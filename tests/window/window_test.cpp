@@ -115,6 +115,7 @@ struct FullScreenCase {
   const char* name;
   std::optional<bool> player;
   bool want;
+  int frameWidth, frameHeight;  ///< the logical frame on the 1280×2000 screen
 };
 
 class FullScreenTest : public GameWindowTest,
@@ -122,17 +123,33 @@ class FullScreenTest : public GameWindowTest,
 
 TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
   Open(GetParam().player);
+  auto& image = world_->CreateObject("Backdrop").AddComponent<engine::Image>();
+  image.rect = {0, 0, 1080, 1920};
+  image.cornerRadius = 0;
+  image.color = {0.9f, 0.4f, 0.1f, 1};
   world_->GetPlatform().SetResolution(1080, 1920, true);
-  ASSERT_TRUE(window_->Step());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(window_->Step());
   EXPECT_EQ(window_->Window().FullScreen(), GetParam().want);
   bool sdlFull = (SDL_GetWindowFlags(window_->Window().Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
   EXPECT_EQ(sdlFull, GetParam().want);
+  // What is drawn fills the screen, even on an X server without a window manager to obey.
+  std::string file = ::testing::TempDir() + "/helix-full-screen.png";
+  ASSERT_TRUE(window_->Screenshot(file));
+  std::string error;
+  auto pic = ReadPng(file, error);
+  ASSERT_TRUE(pic) << error;
+  EXPECT_EQ(pic->width, GetParam().frameWidth);
+  EXPECT_EQ(pic->height, GetParam().frameHeight);
+  for (auto [x, y] : {std::pair{2, 2}, {pic->width - 3, pic->height - 3}})
+    EXPECT_TRUE(Near(pic->At(x, y), ToPixel(image.color), 2)) << Describe(pic->At(x, y));
+  std::remove(file.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, FullScreenTest,
-                         ::testing::Values(FullScreenCase{"GameDecides", std::nullopt, true},
-                                           FullScreenCase{"PlayerWantsAWindow", false, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, FullScreenTest,
+    ::testing::Values(FullScreenCase{"GameDecides", std::nullopt, true, 1125, 2000},
+                      FullScreenCase{"PlayerWantsAWindow", false, false, 540, 960}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
   Open(std::nullopt, 700);  // bars of 80 pixels either side

@@ -44,14 +44,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
                 usable.h * 9 / 10, width, height);
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     log.Error(std::string("window: cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  w->fullScreen_ = options.fullScreen;
+  if (options.fullScreen) w->SetFullScreen(true);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     log.Error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
@@ -79,8 +78,21 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::SetFullScreen(bool fullScreen) {
   if (fullScreen == fullScreen_) return;
-  if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    fullScreen_ = fullScreen;
+  if (fullScreen) {
+    // Covering the display first makes full screen hold even where no window manager carries
+    // out the request (a bare X server), which would leave the window small while SDL reports
+    // it display-sized.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) == 0) {
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullScreen_ = true;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(window_, 0) != 0) return;
+  fullScreen_ = false;
+  FitToDisplay(static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight));
 }
 
 void SdlWindow::FitToDisplay(int width, int height) {
