@@ -1,6 +1,8 @@
 // helix: the game in a window. Without a script it plays until the player quits; with
 // `--script FILE` the runner's script language drives it, every frame drawn as it runs, and
 // `--screenshot OUT.png` keeps the last frame.
+#include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
+
 #include <fstream>
 #include <iostream>
 #include <memory>

@@ -12,9 +12,11 @@ class FrameStats {
   std::size_t Count() const { return times_.size(); }
   /// The `p`-th percentile (0 to 100) of the frame times; 0 when there are none.
   double Percentile(double p) const;
+  /// The 50th percentile.
   double Median() const { return Percentile(50); }
-  /// Most and mean draw calls per frame.
+  /// Most draw calls in one frame.
   int MaxDrawCalls() const { return maxDrawCalls_; }
+  /// Mean draw calls per frame (0 without frames).
   double MeanDrawCalls() const;
   /// Forgets every frame.
   void Clear();

@@ -58,12 +58,15 @@ class GameWindow {
 
   /// Frame times (making and presenting, not waiting) and draw calls so far.
   const FrameStats& Stats() const { return stats_; }
+  /// The same, to clear between measurements.
   FrameStats& Stats() { return stats_; }
   /// When the first frame was presented (unset before it).
   std::optional<std::chrono::steady_clock::time_point> FirstPresent() const {
     return firstPresent_;
   }
+  /// The window itself.
   SdlWindow& Window() { return *window_; }
+  /// The renderer while a world is attached, else nullptr.
   GlRenderer* Renderer() { return renderer_.get(); }
 
  private:

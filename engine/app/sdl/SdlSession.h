@@ -14,6 +14,7 @@ class SdlSession {
 
   /// False when SDL's video could not start; Error() says why.
   bool Ok() const { return ok_; }
+  /// Why SDL could not start (empty when it did).
   const std::string& Error() const { return error_; }
 
  private:

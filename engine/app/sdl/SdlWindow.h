@@ -31,6 +31,7 @@ class SdlWindow {
 
   /// Switches between full screen (the desktop's resolution) and a window.
   void SetFullScreen(bool fullScreen);
+  /// True while the window is full screen.
   bool FullScreen() const { return fullScreen_; }
   /// Resizes the window to the largest `width` × `height` shape that fits the display.
   void FitToDisplay(int width, int height);
@@ -46,6 +47,7 @@ class SdlWindow {
   double RefreshSeconds() const;
   /// The GL renderer's name ("llvmpipe (LLVM ...)").
   const std::string& RendererName() const { return rendererName_; }
+  /// SDL's window, for calls this class does not wrap.
   SDL_Window* Handle() const { return window_; }
 
  private:

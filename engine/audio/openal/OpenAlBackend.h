@@ -28,11 +28,16 @@ class OpenAlBackend : public AudioBackend {
   OpenAlBackend(const OpenAlBackend&) = delete;
   OpenAlBackend& operator=(const OpenAlBackend&) = delete;
 
+  /// Starts `clip` on the source's voice (taking one if it has none), from the beginning.
   void Play(std::uint64_t source, const AudioClip& clip, float gain, float pitch,
             bool loop) override;
+  /// Stops the source's voice; it keeps the voice.
   void Stop(std::uint64_t source) override;
+  /// Changes the gain of the source's voice.
   void SetGain(std::uint64_t source, float gain) override;
+  /// True while the source's voice sounds (false once another source took it).
   bool IsPlaying(std::uint64_t source) const override;
+  /// Stops the source's voice and frees it for others.
   void Release(std::uint64_t source) override;
 
   /// Clips uploaded and held now.

@@ -17,6 +17,7 @@ class World;
 
 class SceneRenderer {
  public:
+  /// A renderer writing its error lines to `log`, which must outlive it.
   explicit SceneRenderer(Log& log) : log_(log) {}
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;

@@ -25,6 +25,7 @@ class UiAtlas {
   static constexpr int kSize = 2048;
   static constexpr int kIconCell = 128;
 
+  /// An atlas writing its error lines to `log`, which must outlive it; Init() makes the texture.
   explicit UiAtlas(Log& log) : log_(log) {}
   ~UiAtlas();
   UiAtlas(const UiAtlas&) = delete;
@@ -32,6 +33,7 @@ class UiAtlas {
 
   /// Makes the texture; false when GL refuses.
   bool Init();
+  /// The texture object (0 before Init()).
   GLuint Texture() const { return texture_; }
 
   /// The distance field of icon `name`, made on first use; nullptr for an unknown name (one

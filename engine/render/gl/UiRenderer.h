@@ -23,6 +23,7 @@ class Image;
 
 class UiRenderer {
  public:
+  /// Labels are drawn with `painter` (placeholder bars when it is empty); `log` must outlive it.
   UiRenderer(Log& log, TextPainter painter);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
