@@ -2,8 +2,13 @@
 // voices taken back when they run out, and the silent fallback without a device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio/openal/OpenAlBackend.h"
@@ -66,6 +71,57 @@ TEST_F(OpenAlTest, MoreSourcesThanVoicesTakeTheOldestVoice) {
   // An empty clip plays nothing and breaks nothing.
   backend_->Play(99, std::make_shared<AudioClipData>(), 1, 1, false);
   EXPECT_FALSE(backend_->IsPlaying(99));
+}
+
+// The peak of a 32-bit float WAV file written by OpenAL Soft's wave output; -1 when unreadable.
+float PeakOfWave(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 12; at + 8 <= d.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, &d[at + 4], 4);
+    if (d.compare(at, 4, "data") == 0) {
+      float peak = 0;
+      for (std::size_t i = at + 8; i + 4 <= std::min(d.size(), at + 8 + size); i += 4) {
+        float v = 0;
+        std::memcpy(&v, &d[i], 4);
+        peak = std::max(peak, std::fabs(v));
+      }
+      return peak;
+    }
+    at += 8 + size;
+  }
+  return -1;
+}
+
+TEST(AudioBackendTest, WhatIsPlayedReachesTheOutput) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // OpenAL Soft's wave output writes what it mixes to a file, as a sound card would play it.
+  // The check runs in a fresh process that repeats this test's steps up to it, so the folder's
+  // name must come out the same there.
+  std::string folder = ::testing::TempDir() + "/helix-wave-output";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/alsoft.conf")
+      << "[general]\ndrivers=wave\n[wave]\nfile=" << folder << "/out.wav\n";
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_CONF", (folder + "/alsoft.conf").c_str(), 1);
+        unsetenv("ALSOFT_DRIVERS");
+        Log log;
+        log.SetEcho(false);
+        auto backend = OpenAlBackend::Open(log);
+        if (!backend) std::exit(2);
+        backend->Play(1, Tone("beep", 0.2), 1, 1, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        backend.reset();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // The tone's square wave is at 3000 of 32768: about 0.09 at full gain, centred or panned.
+  float peak = PeakOfWave(folder + "/out.wav");
+  EXPECT_GT(peak, 0.05f);
+  EXPECT_LT(peak, 0.2f);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(AudioBackendTest, WithoutADeviceTheGameIsSilentButKeepsTime) {
