@@ -264,5 +264,46 @@ TEST_F(RenderTest, AnUnchangedLabelIsPaintedOnce) {
   EXPECT_EQ(renderer_->LabelsPainted(), painted + 1);
 }
 
+TEST_F(RenderTest, LabelsStillShowAfterTheTextAtlasFilledUp) {
+  if (!renderer_->DrawsText()) GTEST_SKIP() << "this build has no text engine";
+  // Far more big texts than the atlas holds at once, then a few that must show properly.
+  std::vector<engine::Label*> crowd;
+  for (int i = 0; i < 160; ++i) {
+    auto& label = world_->CreateObject("Crowd").AddComponent<engine::Label>();
+    label.rect = {40, static_cast<float>(i % 12) * 160, 1000, 160};
+    label.fontSize = 140;
+    label.color = {0, 0, 0, 1};
+    label.SetText("CROWD " + std::to_string(i * 7919));
+    crowd.push_back(&label);
+  }
+  Draw();
+  Draw();
+  // More were painted than there are labels: the atlas was started afresh on the way.
+  EXPECT_GT(renderer_->LabelsPainted(), crowd.size() + 20);
+  for (engine::Label* label : crowd) label->Object().SetActive(false);
+  auto& panel = world_->CreateObject("Panel").AddComponent<engine::Image>();
+  panel.rect = {0, 0, 1080, 1920};
+  panel.cornerRadius = 0;
+  panel.color = {1, 1, 1, 1};
+  auto& title = world_->CreateObject("Title").AddComponent<engine::Label>();
+  title.rect = {90, 860, 900, 200};
+  title.fontSize = 150;
+  title.color = {0.8f, 0.1f, 0.1f, 1};
+  title.SetText("HELIX");
+  Picture pic = Draw();
+  Keep(pic, "after-atlas");
+  int ink = 0, stray = 0;
+  for (int y = 0; y < pic.height; ++y)
+    for (int x = 0; x < pic.width; ++x) {
+      Picture::Pixel p = pic.At(x, y);
+      bool red = p.r > 150 && p.g < 90 && p.b < 90;
+      bool inTitle = y >= 430 && y < 530;
+      if (red && inTitle) ++ink;
+      if (!inTitle && (p.r < 240 || p.g < 240 || p.b < 240)) ++stray;
+    }
+  EXPECT_GT(ink, 500);
+  EXPECT_EQ(stray, 0) << "pixels other than white outside the title";
+}
+
 }  // namespace
 }  // namespace testing_support

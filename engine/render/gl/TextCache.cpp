@@ -37,7 +37,10 @@ bool TextCache::Paint(Entry& e, const Label& label, float scale) {
   for (int y = 0; y < image.height; ++y)
     std::copy_n(&image.pixels[static_cast<std::size_t>(y * image.width)], image.width,
                 &padded[static_cast<std::size_t>((y + 1) * w + 1)]);
-  if (!atlas_.PlaceText(w, h, padded.data(), e.region)) return false;
+  if (!atlas_.PlaceText(w, h, padded.data(), e.region)) {
+    e.generation = 0;  // no atlas has that number: the label tries again next time
+    return false;
+  }
   e.left = image.left - 1;
   e.top = image.top - 1;
   e.hasImage = true;
@@ -49,8 +52,9 @@ TextCache::Drawn TextCache::Get(const Label& label, float scale) {
   if (!painter_) return Placeholder(label);
   Entry& e = entries_[&label];
   e.seen = true;
-  if (!Matches(e, label, scale) && !Paint(e, label, scale)) {
+  if (!Matches(e, label, scale) && !Paint(e, label, scale) && resetsLeft_ > 0) {
     // The atlas is full: start it afresh; labels seen later this frame repaint into it too.
+    --resetsLeft_;
     atlas_.ResetText();
     Paint(e, label, scale);
   }
@@ -94,6 +98,10 @@ TextCache::Drawn TextCache::Placeholder(const Label& label) {
   if (label.align == TextAlign::kRight) x += label.rect.w - w;
   d.rect = {x, label.rect.y + (label.rect.h - h) * 0.5f, w, h};
   return d;
+}
+
+void TextCache::BeginFrame() {
+  resetsLeft_ = 1;
 }
 
 void TextCache::EndFrame() {

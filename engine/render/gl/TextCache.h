@@ -40,6 +40,8 @@ class TextCache {
   Drawn Get(const Label& label, float pixelsPerReference);
   /// The language texts are in from now on (redraws every label when it changes).
   void SetLanguage(const std::string& language) { language_ = language; }
+  /// Starts a frame: the atlas may be started afresh once in it, when it is full.
+  void BeginFrame();
   /// Forgets labels not asked for since the previous call.
   void EndFrame();
   /// Labels painted (not taken from the cache) since construction.
@@ -70,6 +72,7 @@ class TextCache {
   std::unordered_map<const Label*, Entry> entries_;
   std::uint64_t painted_ = 0;
   std::string language_;
+  int resetsLeft_ = 1;  // more text than the atlas holds draws what fits rather than thrash
 };
 
 }  // namespace engine

@@ -223,6 +223,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     return;
   }
   float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
+  text_.BeginFrame();
   unsigned generation = atlas_.TextGeneration();
   Build(widgets, first, scale);
   // A full atlas was started afresh while building: texts placed before that are gone, so the
