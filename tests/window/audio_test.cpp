@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/audio/openal/OpenAlBackend.h"
@@ -76,7 +77,9 @@ TEST_F(OpenAlTest, MoreSourcesThanVoicesTakeTheOldestVoice) {
 // The peak of a 32-bit float WAV file written by OpenAL Soft's wave output; -1 when unreadable.
 float PeakOfWave(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string d = bytes.str();
   for (std::size_t at = 12; at + 8 <= d.size();) {
     std::uint32_t size = 0;
     std::memcpy(&size, &d[at + 4], 4);
