@@ -126,6 +126,34 @@ TEST_F(GameSceneTest, GameOverStoresTheScoreFreezesAndTheRetryStartsAfresh) {
   EXPECT_EQ(world.FindAll<AudioManager>().size(), 1u);  // the kept registry goes on serving
 }
 
+TEST_F(GameSceneTest, DragAcrossHalfTheScreenTurnsTheTowerHalfATurn) {
+  Load();
+  Frames(1);
+  engine::GameObject& tower = world.FindFirst<HelixManager>()->Object();
+  engine::Vec3 before = tower.Forward();
+  for (int i = 0; i < 30; ++i) {  // 540 reference pixels in half a second, to the right
+    engine::InputFrame in;
+    in.pointerDown = true;
+    in.moveX = 18;
+    world.GetInput().BeginFrame(in);
+    world.Frame(kFrame);
+  }
+  world.GetInput().BeginFrame(engine::InputFrame{});
+  world.Frame(kFrame);
+  EXPECT_NEAR(engine::Dot(before, tower.Forward()), -1, 1e-3f);
+  // A short drag to the right carries the side of the tower facing the camera to the right, with
+  // the finger.
+  engine::Vec3 facing = tower.Rotation().Inverse() * engine::Vec3{0, 0, -1};
+  for (int i = 0; i < 3; ++i) {
+    engine::InputFrame in;
+    in.pointerDown = true;
+    in.moveX = 10;
+    world.GetInput().BeginFrame(in);
+    world.Frame(kFrame);
+  }
+  EXPECT_GT((tower.Rotation() * facing).x, 0.1f);
+}
+
 TEST_F(GameSceneTest, DeepTowersHoldLevelPlusFiveRings) {
   for (int level : {2, 50}) {
     GameManager3::ResetShared();
