@@ -53,17 +53,22 @@ GpuMesh MeshCache::Upload(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), gl::Offset(3 * sizeof(float)));
   glGenBuffers(1, &gpu.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-  // Sixteen-bit indices are cheaper to fetch; every mesh the game builds fits in them.
+  // An index past the last vertex would have the GPU read outside the buffer; it is taken as the
+  // first vertex instead. Sixteen-bit indices are cheaper to fetch; every mesh the game builds
+  // fits in them.
   if (n <= 0xFFFF) {
-    std::vector<std::uint16_t> small(data.indices.begin(), data.indices.end());
+    std::vector<std::uint16_t> small(data.indices.size());
     for (std::size_t i = 0; i < small.size(); ++i)
       small[i] = static_cast<std::uint16_t>(data.indices[i] < n ? data.indices[i] : 0);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * 2), small.data(),
                  GL_STATIC_DRAW);
     gpu.indexType = GL_UNSIGNED_SHORT;
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4),
-                 data.indices.data(), GL_STATIC_DRAW);
+    std::vector<std::uint32_t> large(data.indices.size());
+    for (std::size_t i = 0; i < large.size(); ++i)
+      large[i] = data.indices[i] < n ? data.indices[i] : 0;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(large.size() * 4), large.data(),
+                 GL_STATIC_DRAW);
     gpu.indexType = GL_UNSIGNED_INT;
   }
   gpu.indexCount = static_cast<GLsizei>(data.indices.size());
