@@ -188,6 +188,10 @@ TEST(FrameStatsTest, PercentilesAndDrawCalls) {
   EXPECT_EQ(stats.Percentile(100), 100);
   EXPECT_EQ(stats.MaxDrawCalls(), 6);
   EXPECT_DOUBLE_EQ(stats.MeanDrawCalls(), 5);
+  // A long session keeps only the latest frames' times.
+  for (std::size_t i = 0; i < FrameStats::kKept; ++i) stats.Add(1000, 1);
+  EXPECT_EQ(stats.Count(), FrameStats::kKept + 100);
+  EXPECT_EQ(stats.Median(), 1000);
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 namespace engine {
 
 void FrameStats::Add(double milliseconds, int drawCalls) {
-  times_.push_back(milliseconds);
+  if (times_.size() < kKept) {
+    times_.push_back(milliseconds);
+  } else {
+    times_[count_ % kKept] = milliseconds;
+  }
+  ++count_;
   drawCallSum_ += drawCalls;
   maxDrawCalls_ = std::max(maxDrawCalls_, drawCalls);
 }
@@ -22,12 +27,12 @@ double FrameStats::Percentile(double p) const {
 }
 
 double FrameStats::MeanDrawCalls() const {
-  return times_.empty() ? 0
-                        : static_cast<double>(drawCallSum_) / static_cast<double>(times_.size());
+  return count_ == 0 ? 0 : static_cast<double>(drawCallSum_) / static_cast<double>(count_);
 }
 
 void FrameStats::Clear() {
   times_.clear();
+  count_ = 0;
   drawCallSum_ = 0;
   maxDrawCalls_ = 0;
 }
