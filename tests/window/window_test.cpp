@@ -3,6 +3,7 @@
 // to the player's, and screenshots keep the logical frame at its size on screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -133,7 +134,8 @@ TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
   bool sdlFull = (SDL_GetWindowFlags(window_->Window().Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
   EXPECT_EQ(sdlFull, GetParam().want);
   // What is drawn fills the screen, even on an X server without a window manager to obey.
-  std::string file = ::testing::TempDir() + "/helix-full-screen.png";
+  std::string file =
+      ::testing::TempDir() + "/helix-full-screen-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(window_->Screenshot(file));
   std::string error;
   auto pic = ReadPng(file, error);
@@ -159,7 +161,8 @@ TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
   image.cornerRadius = 0;
   image.color = {0.1f, 0.7f, 0.3f, 1};
   ASSERT_TRUE(window_->Step());
-  std::string file = ::testing::TempDir() + "/helix-window-shot.png";
+  std::string file =
+      ::testing::TempDir() + "/helix-window-shot-" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(window_->Screenshot(file));
   std::string error;
   auto pic = ReadPng(file, error);
