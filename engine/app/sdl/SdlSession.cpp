@@ -19,6 +19,14 @@ SdlSession::SdlSession() {
     error_ = SDL_GetError();
     return;
   }
+  // Without a display SDL falls back to drawing off screen, where a game would run unseen until
+  // killed; that is only wanted when asked for by name.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
+    error_ = "no display to open a window on (SDL_VIDEODRIVER=" + driver + " draws without one)";
+    return;
+  }
   // Without sensors there is simply no tilt.
   SDL_InitSubSystem(SDL_INIT_SENSOR);
   ok_ = true;
