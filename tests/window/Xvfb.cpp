@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <sstream>
 #include <vector>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -41,18 +39,25 @@ std::unique_ptr<Xvfb> Xvfb::Start(int width, int height, std::string& error) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  // Its chatter about keyboard maps and fonts is of no interest to a test log.
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::unique_ptr<Xvfb> server(new Xvfb());
-  int rc = posix_spawnp(&server->pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
+  pid_t parent = getpid();
+  server->pid_ = fork();
+  if (server->pid_ == 0) {
+    // The server goes with the test even when the test dies without cleaning up, and keeps none
+    // of its output pipes open (a pipe held open by it would stall whoever reads the test's
+    // output). Its chatter about keyboard maps and fonts is of no interest to a test log.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
     close(fds[0]);
-    server->pid_ = -1;
+    execvp("Xvfb", argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  if (server->pid_ < 0) {
+    close(fds[0]);
     error = "cannot start Xvfb";
     return nullptr;
   }

@@ -48,14 +48,14 @@ Centroid Find(const Picture& pic, Pred pred) {
   return c;
 }
 
-engine::GameObject& AddCamera(engine::World& world, Vec3 position, Quat rotation) {
+engine::Camera& AddCamera(engine::World& world, Vec3 position, Quat rotation) {
   auto& o = world.CreateObject("Camera");
   o.SetPosition(position);
   o.SetRotation(rotation);
   auto& camera = o.AddComponent<engine::Camera>();
   camera.background = {0.2f, 0.3f, 0.5f, 1};
   camera.backgroundBottom = {0.9f, 0.8f, 0.6f, 1};
-  return o;
+  return camera;
 }
 
 engine::MeshRenderer& AddBox(engine::World& world, const char* name, Vec3 position, Color color,
@@ -76,7 +76,9 @@ void AddLight(engine::World& world, Quat rotation) {
 
 TEST_F(RenderTest, SkyIsTheCameraGradientFromTopToBottom) {
   AddCamera(*world_, {}, {});
-  Picture pic = Draw();
+  AddBox(*world_, "Small", {0, 0, 10}, {1, 1, 1, 1});
+  Draw();
+  Picture pic = Draw();  // the second frame: nothing the first left set may hide the sky
   Keep(pic, "sky");
   EXPECT_TRUE(Near(pic.At(pic.width / 2, 1), ToPixel({0.2f, 0.3f, 0.5f, 1}), 14))
       << Describe(pic.At(pic.width / 2, 1));
@@ -262,6 +264,35 @@ TEST_F(RenderTest, AnUnchangedLabelIsPaintedOnce) {
   label.SetText("DROP");
   Draw();
   EXPECT_EQ(renderer_->LabelsPainted(), painted + 1);
+}
+
+TEST_F(RenderTest, MultisamplingSmoothsEdges) {
+  engine::Camera& camera = AddCamera(*world_, {}, {});
+  camera.background = camera.backgroundBottom = {0, 0, 0, 1};
+  AddLight(*world_, {});
+  AddBox(*world_, "Tilted", {0, 0, 6}, {1, 1, 1, 1}, {2, 2, 2})
+      .Object()
+      .SetRotation(Quat::AngleAxis(25, {0, 0, 1}));
+  auto blends = [&](const Picture& pic) {
+    int mixed = 0;
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        int v = pic.At(x, y).g;
+        if (v > 60 && v < 170) ++mixed;  // neither sky nor face: an edge pixel partly covered
+      }
+    return mixed;
+  };
+  Picture flat = Draw();
+  int hard = blends(flat);
+  EXPECT_EQ(flat.At(5, 5).g, 0);
+  renderer_->SetMultisample(4);
+  ASSERT_EQ(renderer_->Multisample(), 4) << "the renderer refused 4 samples per pixel";
+  Picture smooth = Draw();
+  Keep(smooth, "multisample");
+  EXPECT_LT(hard, 40);
+  EXPECT_GT(blends(smooth), 200);
+  EXPECT_EQ(smooth.At(5, 5).g, 0);  // the sky is still the sky
+  EXPECT_GT(smooth.At(smooth.width / 2, smooth.height / 2).g, 190);
 }
 
 TEST_F(RenderTest, LabelsStillShowAfterTheTextAtlasFilledUp) {

@@ -46,6 +46,9 @@ bool GameWindow::Attach(World& world) {
     renderer_.reset();
     return false;
   }
+  int samples = options_.multisample;
+  if (samples < 0) samples = window_->SoftwareRenderer() ? 0 : 4;
+  renderer_->SetMultisample(samples);
   world_ = &world;
   Platform& platform = world.GetPlatform();
   askedWidth_ = platform.Width();

@@ -28,6 +28,9 @@ struct GameWindowOptions {
   bool pace = true;
   /// Web pages the game asks for really open (off for scripted runs).
   bool openUrls = true;
+  /// Samples per pixel for smooth edges; below 0: 4 on a GPU, none on a software renderer (which
+  /// would pay for every sample).
+  int multisample = -1;
 };
 
 class GameWindow {

@@ -121,6 +121,12 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window_);
 }
 
+bool SdlWindow::SoftwareRenderer() const {
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software"})
+    if (rendererName_.find(name) != std::string::npos) return true;
+  return false;
+}
+
 double SdlWindow::RefreshSeconds() const {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window_);

@@ -47,6 +47,8 @@ class SdlWindow {
   double RefreshSeconds() const;
   /// The GL renderer's name ("llvmpipe (LLVM ...)").
   const std::string& RendererName() const { return rendererName_; }
+  /// True when the GL renderer draws on the CPU (llvmpipe, softpipe, SwiftShader and the like).
+  bool SoftwareRenderer() const;
   /// SDL's window, for calls this class does not wrap.
   SDL_Window* Handle() const { return window_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/gl/GlHeaders.h"
+#include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/Log.h"
@@ -15,7 +16,8 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
     : log_(log),
       scene_(std::make_unique<SceneRenderer>(log)),
       ui_(std::make_unique<UiRenderer>(log,
-                                       painter ? std::move(painter) : DefaultTextPainter(log))) {}
+                                       painter ? std::move(painter) : DefaultTextPainter(log))),
+      target_(std::make_unique<MultisampleTarget>(log)) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -28,9 +30,18 @@ bool GlRenderer::Init() {
   return true;
 }
 
+void GlRenderer::SetMultisample(int samples) {
+  target_->SetSamples(samples);
+}
+
+int GlRenderer::Multisample() const {
+  return target_->Samples();
+}
+
 void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
                         const FrameViewport& viewport) {
   stats_ = {};
+  target_->Begin(drawableWidth, drawableHeight);
   // The letterbox: the whole drawable first, then the frame inside it.
   glViewport(0, 0, drawableWidth, drawableHeight);
   glDisable(GL_SCISSOR_TEST);
@@ -57,6 +68,7 @@ void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
   }
   ui_->Draw(widgets, first, viewport.height, stats_);
   glDisable(GL_SCISSOR_TEST);
+  target_->Resolve();
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadFrame(const FrameViewport& viewport) const {

@@ -14,6 +14,7 @@ namespace engine {
 
 class Log;
 class World;
+class MultisampleTarget;
 class SceneRenderer;
 class UiRenderer;
 
@@ -28,6 +29,11 @@ class GlRenderer {
 
   /// Builds shaders and buffers; false (with error lines) when the context cannot draw.
   bool Init();
+  /// Samples per pixel for smooth edges (0: none, the default); more than the GPU offers gives
+  /// its most.
+  void SetMultisample(int samples);
+  /// Samples per pixel in use (0 when off or when the GPU refused them).
+  int Multisample() const;
   /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
   /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.
   void Render(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport);
@@ -45,6 +51,7 @@ class GlRenderer {
   Log& log_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<MultisampleTarget> target_;
   RenderStats stats_;
 };
 

@@ -85,8 +85,11 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], RenderStats& stats) {
+  // Every pass sets the state it needs: the meshes leave culling on, which would drop the sky's
+  // triangles in the next frame.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   background_.Use();
   glUniform3fv(background_.Uniform("uTop"), 1, top);
   glUniform3fv(background_.Uniform("uBottom"), 1, bottom);
