@@ -25,6 +25,11 @@ struct GameCase {
   const char* script;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const GameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const GameCase kCases[] = {
     {"Menu", {}, "frames 30\n"},
     {"PlayWithDrags",

@@ -119,6 +119,10 @@ struct FullScreenCase {
   int frameWidth, frameHeight;  ///< the logical frame on the 1280×2000 screen
 };
 
+void PrintTo(const FullScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FullScreenTest : public GameWindowTest,
                        public ::testing::WithParamInterface<FullScreenCase> {};
 
