@@ -36,9 +36,11 @@ engine::GameObject& BuildRingTemplate(engine::World& world, const RingDesign& de
                                       const TowerMaterials& materials) {
   using namespace tuning;
   // One wedge shared by every segment: the renderer draws all segments of a material together.
+  // A hair wider than its slot, so that neighbouring segments overlap instead of leaving a
+  // pixel-wide seam between them.
+  constexpr float kHalf = kSlotDegrees / 2 + 0.05f;
   static const engine::Mesh wedge =
-      engine::meshes::RingWedge(kInnerRadius, kOuterRadius, kRingThickness, -kSlotDegrees / 2,
-                                kSlotDegrees / 2, 5);
+      engine::meshes::RingWedge(kInnerRadius, kOuterRadius, kRingThickness, -kHalf, kHalf, 5);
   engine::GameObject& root = world.CreateTemplate(design.name);
   root.AddComponent<Ring>();
   for (std::size_t i = 0; i < design.slots.size(); ++i) {

@@ -69,6 +69,12 @@ Mesh Cylinder(float radius, float height, int segments) {
     float a1 = 360.0f * static_cast<float>(s + 1) / static_cast<float>(segments);
     Quad(*m, OnCircle(radius, a0, -h), OnCircle(radius, a1, -h), OnCircle(radius, a1, h),
          OnCircle(radius, a0, h));
+    // The side is round: each corner takes the outward normal of its own angle, not the facet's.
+    std::size_t first = m->normals.size() - 4;
+    for (std::size_t k = 0; k < 4; ++k) {
+      Vec3 p = m->positions[first + k];
+      m->normals[first + k] = Vec3{p.x, 0, p.z}.Normalized();
+    }
     Vec3 top{0, h, 0}, bottom{0, -h, 0};
     Quad(*m, top, OnCircle(radius, a0, h), OnCircle(radius, a1, h), top);
     Quad(*m, bottom, OnCircle(radius, a1, -h), OnCircle(radius, a0, -h), bottom);
