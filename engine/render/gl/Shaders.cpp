@@ -118,9 +118,9 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPosition - vWorld);
   float shine = vParams.y;
-  float spec = pow(max(dot(n, normalize(v - uLightDirection)), 0.0), 12.0 + 78.0 * shine);
+  float highlight = pow(max(dot(n, normalize(v - uLightDirection)), 0.0), 12.0 + 78.0 * shine);
   float edge = 1.0 - max(dot(n, v), 0.0);
-  vec3 c = base * vLight + uLightColor * (spec * shine * 0.55) + vec3(edge * edge * edge * 0.14);
+  vec3 c = base * vLight + uLightColor * (highlight * shine * 0.55) + vec3(edge * edge * edge * 0.14);
   fragColor = vec4(mix(c, vBehind.rgb, vBehind.a), vColor.a);
 }
 )";
