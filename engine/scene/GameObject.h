@@ -106,14 +106,6 @@ class GameObject {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  /// The first component of type T on this object or any descendant (shown or not).
-  template <class T>
-  T* GetComponentInChildren() const {
-    if (auto* t = GetComponent<T>()) return t;
-    for (auto* child : children_)
-      if (auto* t = child->GetComponentInChildren<T>()) return t;
-    return nullptr;
-  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   World& GetWorld() const { return *world_; }

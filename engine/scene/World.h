@@ -113,8 +113,6 @@ class World {
   const std::string& SceneName() const { return sceneName_; }
   int SceneBuildIndex() const { return sceneIndex_; }
   bool HasScene(std::string_view name) const;
-  /// The scene load asked for in this frame, empty when none.
-  const std::string& PendingScene() const { return pendingScene_; }
 
   // ---- the frame ----
   /// Runs one frame of `realSeconds` (the headless backend passes exactly 1/60).
