@@ -25,8 +25,10 @@ void BounceSplash::OnContactBegin(engine::GameObject& /*other*/) {
   if (auto* fx = Object().GetComponent<engine::ParticleSystem>()) fx->Play();
 }
 
+void FallSpeedLimit::OnStart() { body_ = Object().GetComponent<engine::RigidBody>(); }
+
 void FallSpeedLimit::OnFrame() {
-  auto* body = Object().GetComponent<engine::RigidBody>();
+  engine::RigidBody* body = body_.Get();
   if (!body) return;
   engine::Vec3 v = body->Velocity();
   if (v.y < -maxFallSpeed) body->SetVelocity({v.x, -maxFallSpeed, v.z});

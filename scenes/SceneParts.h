@@ -1,6 +1,11 @@
 #pragma once
 // Scene furniture: small components that dress the scenes and carry no game rules.
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class RigidBody;
+}
 
 namespace helix {
 
@@ -19,7 +24,11 @@ class TowerColumn : public engine::ComponentOf<TowerColumn> {
 class FallSpeedLimit : public engine::ComponentOf<FallSpeedLimit> {
  public:
   float maxFallSpeed = 18;
+  void OnStart() override;
   void OnFrame() override;
+
+ private:
+  engine::Handle<engine::RigidBody> body_;
 };
 
 /// A little puff of particles where the ball bounces.
