@@ -1,0 +1,26 @@
+#pragma once
+// The middle banner: a 300 × 250 rectangle that takes the top banner's place while certain
+// panels are open. One kept instance serves the whole run.
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace helix {
+
+class AdsMiddle : public engine::ComponentOf<AdsMiddle> {
+ public:
+  /// The kept instance; empty until the first one is created.
+  static engine::Handle<AdsMiddle> Instance;
+
+  void OnCreate() override;
+  void OnStart() override;
+
+  /// Loads a fresh ad into the middle banner, then shows it.
+  void MiddleShowBanner();
+  /// Hides the middle banner (the swap state is not touched).
+  void MiddleHideBanner();
+
+ private:
+  void RequestBanner();
+};
+
+}  // namespace helix
