@@ -9,6 +9,7 @@
 #include "gameplay/HelixManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
+#include "scenes/Banners.h"
 #include "scenes/Bodies.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Sounds.h"
@@ -71,6 +72,7 @@ void BuildGameScene(engine::World& world) {
   using namespace tuning;
   SetSceneGravity(world, kGravity);
   PlaceAudioManager(world);
+  PlaceAdBanners(world);
 
   auto& levelObj = world.CreateObject("GameManager3");
   auto& level = levelObj.AddComponent<GameManager3>();

@@ -1,6 +1,7 @@
 // "MainScene": the main menu. For now its title, the stored scores and the start button; the
 // rest of the menu (sound, help, pages, languages, services) joins it later.
 #include "engine/scene/World.h"
+#include "scenes/Banners.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
@@ -10,6 +11,7 @@ namespace helix {
 void BuildMainScene(engine::World& world) {
   namespace colors = ui::colors;
   PlaceAudioManager(world);
+  PlaceAdBanners(world);
   auto& menu = world.CreateObject("MainManager").AddComponent<MainManager>();
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, {0.36f, 0.62f, 0.93f, 1}, 0);
   ui::ImageOf(canvas).blocksPointer = false;
