@@ -189,7 +189,7 @@ TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
 
   run("frames 1\ndump\n", menu);
   EXPECT_EQ(menu.Find("saved.bestscore")->AsNumber(), best);
-  EXPECT_EQ(menu.Find("objects.BestScoreText.text")->AsString(),
+  EXPECT_EQ(menu.Find("objects.bestScoreText.text")->AsString(),
             std::to_string(static_cast<int>(best)));
 }
 

@@ -46,7 +46,8 @@ class Runner {
 
   /// Builds the world and loads the start scene. False (with a message on `err`) on failure.
   bool Start();
-  /// Runs every step, then Finish(); returns an exit status.
+  /// Runs every step, then Finish(); returns an exit status. When the game quits, one last dump
+  /// is printed and the remaining steps are skipped.
   int Run(const std::vector<Step>& steps);
   /// Ends the run the orderly way: the preference store saves what the game wrote in memory, as
   /// an application does when it quits. Run() calls it; a caller that runs frames itself calls it
