@@ -43,10 +43,13 @@ TEST_P(ExitSaveTest, SigtermOnTheGameOverPanelKeepsTheBestScore) {
   std::filesystem::create_directories(folder);
   std::filesystem::path script = folder / "lose.sim", prefs = folder / "prefs.sqlite";
   // The dump says the panel stands; then the game waits there until the signal comes.
-  std::ofstream(script) << "press GameStart\nframes 2\nbot lose\nframes 1500\ndump\nframes 1000000\n";
-  std::vector<std::string> argv = {c.program, "--quiet", "--seed", "5", "--prefs", prefs.string(),
-                                   "--resources",
-                                   std::filesystem::path(HELIX_SOURCE_DIR) / "resources"};
+  std::ofstream(script)
+      << "press GameStart\nframes 2\nbot lose\nframes 1500\ndump\nframes 1000000\n";
+  std::vector<std::string> argv = {
+      c.program,     "--quiet",
+      "--seed",      "5",
+      "--prefs",     prefs.string(),
+      "--resources", std::filesystem::path(HELIX_SOURCE_DIR) / "resources"};
   argv.insert(argv.end(), c.options.begin(), c.options.end());
   argv.push_back(script.string());
   if (std::string(c.program) == HELIX_EXE) argv.insert(argv.end() - 1, "--script");

@@ -15,7 +15,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 volatile std::sig_atomic_t stopRequested = 0;
 }  // namespace
 
-void RequestStop() { stopRequested = 1; }
+void RequestStop() {
+  stopRequested = 1;
+}
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
