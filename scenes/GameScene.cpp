@@ -11,6 +11,7 @@
 #include "gameplay/HelixManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
+#include "scenes/Banners.h"
 #include "scenes/Bodies.h"
 #include "scenes/BallAndColumn.h"
 #include "scenes/Sounds.h"
@@ -167,6 +168,7 @@ void BuildGameScene(engine::World& world) {
   using namespace tuning;
   SetSceneGravity(world, kGravity);
   PlaceAudioManager(world);
+  PlaceAdBanners(world);
 
   auto& levelObj = world.CreateObject("GameManager3");
   auto& level = levelObj.AddComponent<GameManager3>();

@@ -7,6 +7,7 @@
 
 #include "engine/scene/World.h"
 #include "localisation/MainLocal.h"
+#include "scenes/Banners.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
@@ -140,6 +141,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
 
 void BuildMainScene(engine::World& world) {
   PlaceAudioManager(world);
+  PlaceAdBanners(world);
   auto& menu = world.CreateObject("MainManager").AddComponent<MainManager>();
   auto& local = world.CreateObject("MainLocal").AddComponent<MainLocal>();
   auto& share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
