@@ -64,7 +64,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
 void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   // Score, best, and the two ways out.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
-  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 960});
+  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
   ui::Text(world, "FailednameText", &over, {140, 520, 800, 150}, "GAME OVER", 96, colors::kBad);
   ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
   ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);

@@ -70,7 +70,6 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager
 // The maker's pages and the way out, on one card filling the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
   auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1370, 900, 490});
-  ui::ImageOf(info).color = {1, 1, 1, 1};
   ui::Button(world, "Privacybutton", &info, {130, 1400, 400, 130}, colors::kCalm, menu,
              &MainManager::Privacybutton,
              {.caption = "PRIVACY POLICY", .icon = "shield", .captionName = "privacypolicyText"});
