@@ -68,6 +68,9 @@ class Label : public ComponentOf<Label, Widget> {
   TextAlign align = TextAlign::kCenter;
   /// Long texts wrap onto several lines inside the rectangle.
   bool wrap = false;
+  /// BCP 47 tag of the text's language ("ja", "zh-TW"), which picks the faces it is drawn with;
+  /// empty: the display's language.
+  std::string language;
 
  private:
   std::string text_;
