@@ -204,6 +204,13 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
+  // What the game asked of the device: vibrations since the last dump, the clipboard's text.
+  Json device = Json::Object();
+  Json vibrations = Json::Array();
+  for (int ms : w.GetPlatform().TakeVibrations()) vibrations.Push(ms);
+  device.Set("vibrations", std::move(vibrations));
+  device.Set("clipboard", w.GetPlatform().ClipboardText());
+  dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;
 }
