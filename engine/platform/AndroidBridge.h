@@ -72,6 +72,8 @@ class AndroidBridge {
   /// Calls the public static method `method` of the class behind `owner` (or of an object's class).
   virtual JavaValue CallStatic(JavaRef owner, std::string_view method,
                                const std::vector<JavaArg>& args, JavaReturn result) = 0;
+  /// The UTF-8 text of the java.lang.String behind `text` (a handle a call returned).
+  virtual std::string Text(JavaRef text) = 0;
   /// Drops the Java reference behind a handle. Never throws; kNone and unknown handles are ignored.
   virtual void Release(JavaRef ref) noexcept = 0;
   /// A handle through which the engine's current activity is reached (the host class of the

@@ -70,6 +70,12 @@ class FakeAndroidBridge : public engine::AndroidBridge {
                                engine::JavaReturn result) override {
     return Invoke("static-call ", owner, method, args, result);
   }
+  std::string Text(engine::JavaRef text) override {
+    Enter("text");
+    Check(text);
+    journal.push_back("text " + Name(text));
+    return "text" + Name(text);
+  }
   void Release(engine::JavaRef ref) noexcept override {
     auto id = static_cast<std::uint64_t>(ref);
     if (ref == engine::JavaRef::kNone) return;
