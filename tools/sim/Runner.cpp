@@ -259,7 +259,8 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
-  // What the game asked of the device: pages opened, quitting, the screen set-up.
+  // What the game asked of the device: pages opened, quitting, the screen set-up, vibrations
+  // since the last dump, the clipboard's text.
   const engine::Platform& platform = w.GetPlatform();
   Json device = Json::Object();
   Json urls = Json::Array();
@@ -269,6 +270,10 @@ Json Runner::Dump() {
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));
+  Json vibrations = Json::Array();
+  for (int ms : w.GetPlatform().TakeVibrations()) vibrations.Push(ms);
+  device.Set("vibrations", std::move(vibrations));
+  device.Set("clipboard", platform.ClipboardText());
   dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;
