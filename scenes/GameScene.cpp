@@ -10,6 +10,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
 #include "scenes/Bodies.h"
+#include "scenes/Pickups.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
@@ -125,6 +126,7 @@ void BuildGameScene(engine::World& world) {
   light.SetRotation(engine::Quat::Euler(55, -35, 0));
   light.AddComponent<engine::Light>();
 
+  PlacePickups(world);
   BuildHud(world, level, screen);
 }
 

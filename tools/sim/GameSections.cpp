@@ -47,6 +47,7 @@ void AddGameSections(engine::World& world, Json& dump) {
   banners.Set("adsMobCheckingNumber", 0);
   dump.Set("banners", std::move(banners));
   dump.Set("play", Play(world));
+  AddServicesSection(world, dump);
 }
 
 }  // namespace sim
