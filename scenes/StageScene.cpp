@@ -70,15 +70,15 @@ void BuildStageScene(engine::World& world) {
   select.playerStageText =
       ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1460, 300, 120}, "0", 96);
   ui::Button(world, "GameStartButton", &panel, {460, 1390, 500, 95}, colors::kGood, select,
-             &StageControll::GameStartButton, "START", "play");
+             &StageControll::GameStartButton, {.caption = "START", .icon = "play"});
   ui::Button(world, "Stage1", &panel, {460, 1500, 500, 95}, colors::kInk, select,
-             &StageControll::Stage1, "STAGE 1");
+             &StageControll::Stage1, {.caption = "STAGE 1"});
 
   // The map's two ways on.
   ui::Button(world, "NextStageButton", &canvas, {90, 1680, 520, 150}, colors::kAccent, map,
-             &MapCtrl::NextStageButton, "NEXT STAGE", "play");
+             &MapCtrl::NextStageButton, {.caption = "NEXT STAGE", .icon = "play"});
   ui::Button(world, "MenuButton", &canvas, {650, 1680, 340, 150}, colors::kInk, map,
-             &MapCtrl::MenuButton, "MENU", "home");
+             &MapCtrl::MenuButton, {.caption = "MENU", .icon = "home"});
 }
 
 }  // namespace helix
