@@ -31,9 +31,11 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
 
   // One place for both: the panel shows whichever the last result calls for.
   auto& login = ui::Button(world, "GoogleLogins", &panel, {kX, 765, kW, 140}, colors::kGood, manager,
-                           &GoogleManager::Login, {.caption = "SIGN IN", .icon = "play"});
+                           &GoogleManager::Login,
+                           {.caption = "SIGN IN", .icon = "play", .operation = "Login"});
   auto& logout = ui::Button(world, "GoogleLogouts", &panel, {kX, 765, kW, 140}, colors::kCalm, manager,
-                            &GoogleManager::LogOut, {.caption = "SIGN OUT", .icon = "exit"});
+                            &GoogleManager::LogOut,
+                            {.caption = "SIGN OUT", .icon = "exit", .operation = "LogOut"});
   logout.Object().SetActive(false);
   manager.GoogleLogins = login.Object();
   manager.GoogleLogouts = logout.Object();
