@@ -15,6 +15,7 @@
 #include "localisation/StageLocal.h"
 #include "scenes/Bodies.h"
 #include "scenes/BallAndColumn.h"
+#include "scenes/Pickups.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
 #include "scenes/HelpPanel.h"
@@ -267,6 +268,7 @@ void BuildGameScene(engine::World& world) {
   light.AddComponent<engine::Light>();
 
   screen.Player = ball;
+  PlacePickups(world);
   BuildScreen(world, level, screen);
 }
 

@@ -3,9 +3,11 @@
 #include <csignal>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "services/GamesClient.h"
 
 namespace sim {
 
@@ -178,6 +180,14 @@ bool Runner::Execute(const Step& step) {
       if (!BotAvailable()) return fail("autoplay is not part of this build yet");
       bot_ = step.word == "win" ? BotMode::kWin : BotMode::kLose;
       return true;
+    case StepKind::kServices: {
+      auto* local = dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(w));
+      if (!local) return fail("the games-services client of this run is not the local one");
+      local->SetSignInAnswer(step.word == "ok"     ? engine::SignInAnswer::kSuccess
+                             : step.word == "fail" ? engine::SignInAnswer::kFailure
+                                                   : engine::SignInAnswer::kCancel);
+      return true;
+    }
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();
