@@ -7,6 +7,7 @@
 #include "engine/app/sdl/Letterbox.h"
 #include "engine/app/sdl/PointerTracker.h"
 #include "engine/app/sdl/SdlEvents.h"
+#include "engine/app/sdl/WindowMode.h"
 
 namespace engine {
 namespace {
@@ -200,6 +201,24 @@ TEST(SdlEventsTest, KeysAndWindowEventsBecomeRequests) {
   EXPECT_TRUE(r.toggleFullScreen);
   EXPECT_TRUE(r.quit);
   EXPECT_EQ(r.pauseChanges, 0);
+}
+
+TEST(WindowModeTest, TheWindowOpensInTheModeThePlayerAskedFor) {
+  struct Case {
+    const char* options;
+    WindowModeChoice choice;
+    bool full;
+  };
+  const Case cases[] = {
+      {"(none)", {std::nullopt, false, false}, true},
+      {"--windowed", {false, false, false}, false},
+      {"--fullscreen", {true, false, false}, true},
+      {"--size 540x960", {std::nullopt, true, false}, false},
+      {"--size 540x960 --fullscreen", {true, true, false}, true},
+      {"--script x.sim", {std::nullopt, false, true}, false},
+      {"--script x.sim --fullscreen", {true, false, true}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StartsFullScreen(c.choice), c.full) << c.options;
 }
 
 TEST(FrameStatsTest, PercentilesAndDrawCalls) {
