@@ -68,6 +68,7 @@ int Run(int argc, char** argv) {
   // The user's data folder holds the preference store and the log.
   std::filesystem::path defaultPrefs = engine::DefaultPrefsPath("helix");
   sim::RunnerOptions run;
+  run.program = "helix";
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
