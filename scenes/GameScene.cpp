@@ -10,6 +10,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
 #include "scenes/Bodies.h"
+#include "scenes/Palettes.h"
 #include "scenes/SceneParts.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
@@ -118,6 +119,10 @@ void BuildGameScene(engine::World& world) {
   cameraObj.SetRotation(engine::Quat::Euler(kCameraPitchDegrees, 0, 0));
   auto& camera = cameraObj.AddComponent<engine::Camera>();
   camera.verticalFovDegrees = kCameraFov;
+  auto& palette = world.CreateObject("LevelPalette").AddComponent<LevelPalette>();
+  palette.camera = camera;
+  palette.safe = materials.safe;
+  palette.column = materials.column;
   auto& follow = cameraObj.AddComponent<CameraFollow>();
   follow.target = ball;
   follow.smoothSpeed = kCameraSmooth;
