@@ -40,6 +40,7 @@ void BuildHud(engine::World& world, GameManager3& level, GameManager& screen) {
   bar.backColor = {1, 1, 1, 0.85f};
   level.gameProgressSlider = bar;
   level.scoreText = ui::Text(world, "scoreText", &canvas, {240, 260, 600, 180}, "0", 150, colors::kWhite);
+  OutlineForAnySky(*level.scoreText);
 
   // Level complete: a card over a soft shade; any tap goes on.
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);

@@ -32,6 +32,11 @@ const Palette& PaletteForLevel(int level) {
   return all[static_cast<std::size_t>(i)];
 }
 
+void OutlineForAnySky(engine::Label& label) {
+  label.outlineColor = {0.10f, 0.08f, 0.22f, 0.9f};
+  label.outlineWidth = 8;
+}
+
 void LevelPalette::OnStart() {
   const Palette& p = PaletteForLevel(GameManager3::currentLevelIndex);
   if (engine::Camera* cam = camera.Get()) {

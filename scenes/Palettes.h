@@ -24,6 +24,10 @@ const std::vector<Palette>& Palettes();
 /// round again after the last. Any level number, stored or not, gets one.
 const Palette& PaletteForLevel(int level);
 
+/// Gives a light label over the 3D view a dark rim, so that it reads on every palette's sky and
+/// over the tower.
+void OutlineForAnySky(engine::Label& label);
+
 /// Dresses the play scene in its level's palette at start, once the level is known: the camera's
 /// sky and the shared safe and column materials (every ring copies share them).
 class LevelPalette : public engine::ComponentOf<LevelPalette> {

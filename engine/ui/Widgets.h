@@ -68,6 +68,10 @@ class Label : public ComponentOf<Label, Widget> {
   TextAlign align = TextAlign::kCenter;
   /// Long texts wrap onto several lines inside the rectangle.
   bool wrap = false;
+  /// A rim of this colour around every glyph, `outlineWidth` reference pixels wide, so the text
+  /// reads on any background; a width of 0 (or a clear colour) draws none.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
  private:
   std::string text_;
