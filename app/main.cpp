@@ -118,6 +118,9 @@ int Run(int argc, char** argv) {
     } else {
       for (long long n = 0; window->Step();)
         if (options.frames > 0 && ++n >= options.frames) break;
+      // However play ended (the window closed, the game quit, SIGTERM through SDL's quit event,
+      // the frame limit), what the game wrote in memory is saved.
+      runner.Finish();
     }
     if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
       std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";

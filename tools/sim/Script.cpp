@@ -39,12 +39,13 @@ struct StepShape {
 };
 
 constexpr StepShape kSteps[] = {
-    {"frames", StepKind::kFrames, 1},     {"press", StepKind::kPress, 1},
-    {"tap", StepKind::kTap, 2},           {"drag", StepKind::kDrag, 2},
-    {"back", StepKind::kBack, 0},         {"background", StepKind::kBackground, 0},
-    {"foreground", StepKind::kForeground, 0}, {"tilt", StepKind::kTilt, 3},
-    {"lang", StepKind::kLang, 1},         {"platform", StepKind::kPlatform, 1},
-    {"bot", StepKind::kBot, 1},           {"dump", StepKind::kDump, 0},
+    {"frames", StepKind::kFrames, 1},         {"press", StepKind::kPress, 1},
+    {"call", StepKind::kCall, 1},             {"tap", StepKind::kTap, 2},
+    {"drag", StepKind::kDrag, 2},             {"back", StepKind::kBack, 0},
+    {"background", StepKind::kBackground, 0}, {"foreground", StepKind::kForeground, 0},
+    {"tilt", StepKind::kTilt, 3},             {"lang", StepKind::kLang, 1},
+    {"platform", StepKind::kPlatform, 1},     {"bot", StepKind::kBot, 1},
+    {"dump", StepKind::kDump, 0},
 };
 
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
@@ -95,6 +96,7 @@ ParsedScript ParseScript(std::string_view text) {
                       std::to_string(kMaxFrames) + ")");
         break;
       case StepKind::kPress:
+      case StepKind::kCall:
       case StepKind::kLang:
         step.word = w[1];
         break;

@@ -151,6 +151,9 @@ bool GameWindow::Step() {
   if (world_->GetPlatform().QuitRequested()) return false;
   if (events_.InBackground()) {
     // The frame just run delivered the pause; the next one after the return delivers the resume.
+    // A phone may end an application in the background without another word, so what the game
+    // wrote so far is saved before waiting.
+    world_->Prefs().Save();
     WaitInBackground();
     return !quit_;
   }

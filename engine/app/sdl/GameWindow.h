@@ -55,7 +55,8 @@ class GameWindow {
   /// Stops drawing the world and frees the renderer; call before the world goes.
   void Detach();
 
-  /// One frame of interactive play; false once the game should end (closed, quit asked).
+  /// One frame of interactive play; false once the game should end (closed, quit asked). Going
+  /// to the background saves the preference store.
   bool Step();
   /// Draws and presents the world after a frame someone else ran; false once the player closed
   /// the window. The player's pointer is not passed on.
