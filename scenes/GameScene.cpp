@@ -13,6 +13,7 @@
 #include "gameplay/Rotator.h"
 #include "scenes/Banners.h"
 #include "scenes/Bodies.h"
+#include "scenes/Effects.h"
 #include "scenes/BallAndColumn.h"
 #include "scenes/Palettes.h"
 #include "scenes/Sounds.h"
@@ -211,6 +212,7 @@ void BuildGameScene(engine::World& world) {
   splash.gravity = -6;
   splash.color = {1.0f, 0.82f, 0.55f, 1};
   ball.AddComponent<BounceSplash>();
+  AddPlayEffects(world, tower, ball, ballRenderer.sharedMaterial->color);
 
   // Camera and light.
   auto& cameraObj = world.CreateObject("Main Camera");
