@@ -45,7 +45,7 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << "helix-sim: no scene named \"" << scene << "\"\n";
+    err_ << options_.program << ": no scene named \"" << scene << "\"\n";
     return false;
   }
   w.LoadSceneNow(scene);
@@ -105,7 +105,7 @@ engine::Button* Runner::FirstBound(const std::string& operation, bool shownFirst
 
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
-    err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
+    err_ << options_.program << ": line " << step.line << ": " << msg << "\n";
     return false;
   };
   engine::World& w = *world_;
