@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Assert.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

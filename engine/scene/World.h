@@ -17,8 +17,8 @@
 #include "engine/platform/Resources.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Log.h"
-#include "engine/scene/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/System.h"
 #include "engine/scene/Time.h"
 
