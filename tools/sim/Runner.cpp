@@ -1,13 +1,24 @@
 #include "tools/sim/Runner.h"
 
+#include <csignal>
+
+#include "engine/audio/Audio.h"
+#include "engine/platform/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "services/GamesClient.h"
 
 namespace sim {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Set from a signal handler: only a lock-free flag may be touched there.
+volatile std::sig_atomic_t stopRequested = 0;
+}  // namespace
+
+void RequestStop() {
+  stopRequested = 1;
 }
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
@@ -34,7 +45,7 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << "helix-sim: no scene named \"" << scene << "\"\n";
+    err_ << options_.program << ": no scene named \"" << scene << "\"\n";
     return false;
   }
   w.LoadSceneNow(scene);
@@ -49,7 +60,13 @@ engine::InputFrame Runner::Idle() const {
   return in;
 }
 
+bool Runner::Stopping() const {
+  return stopRequested != 0 || world_->GetPlatform().QuitRequested();
+}
+
 void Runner::RunFrame(engine::InputFrame input) {
+  // A quit takes effect at the end of the frame that asked for it, as it does in the window.
+  if (Stopping()) return;
   if (bot_ != BotMode::kOff) DriveBot(bot_, *world_, input);
   pointerX_ = input.pointerX;
   pointerY_ = input.pointerY;
@@ -71,30 +88,36 @@ bool Runner::Tap(float x, float y) {
   return true;
 }
 
+engine::Button* Runner::FirstBound(const std::string& operation, bool shownFirst) const {
+  // Creation order; a tap can only reach a shown button, so `press` looks for one of those first.
+  engine::Button* first = nullptr;
+  for (engine::GameObject* o : world_->Objects()) {
+    if (o->IsRemoved() || o->IsTemplate()) continue;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<engine::Button*>(c.get());
+      if (!b || b->Operation() != operation) continue;
+      if (!first) first = b;
+      if (!shownFirst || o->ActiveInHierarchy()) return b;
+    }
+  }
+  return first;
+}
+
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
-    err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
+    err_ << options_.program << ": line " << step.line << ": " << msg << "\n";
     return false;
   };
   engine::World& w = *world_;
   switch (step.kind) {
     case StepKind::kFrames:
-      for (int i = 0; i < step.count; ++i) RunFrame(Idle());
+      for (int i = 0; i < step.count && !Stopping(); ++i) RunFrame(Idle());
       return true;
     case StepKind::kPress: {
-      engine::Button* found = nullptr;
-      bool anyBound = false;
-      for (engine::GameObject* o : w.Objects()) {
-        if (o->IsRemoved() || o->IsTemplate()) continue;
-        for (const auto& c : o->Components()) {
-          auto* b = dynamic_cast<engine::Button*>(c.get());
-          if (!b || b->Operation() != step.word) continue;
-          anyBound = true;
-          if (!found && o->ActiveInHierarchy()) found = b;
-        }
-      }
-      if (!anyBound) return fail("no button is bound to \"" + step.word + "\"");
-      if (!found) return fail("the button bound to \"" + step.word + "\" is hidden");
+      engine::Button* found = FirstBound(step.word, true);
+      if (!found) return fail("no button is bound to \"" + step.word + "\"");
+      if (!found->Object().ActiveInHierarchy())
+        return fail("the button bound to \"" + step.word + "\" is hidden");
       if (!found->interactable || !found->Enabled())
         return fail("the button bound to \"" + step.word + "\" is not interactable");
       float x = found->rect.CenterX(), y = found->rect.CenterY();
@@ -103,6 +126,13 @@ bool Runner::Execute(const Step& step) {
         return fail("the button bound to \"" + step.word + "\" is covered by '" +
                     (top ? top->Object().Name() : std::string("nothing")) + "'");
       return Tap(x, y);
+    }
+    case StepKind::kCall: {
+      // What a scene binding does: the operation runs whether or not its button can be reached.
+      engine::Button* found = FirstBound(step.word, false);
+      if (!found) return fail("no button is bound to \"" + step.word + "\"");
+      w.Guard(*found, "call", [found] { found->Click(); });
+      return true;
     }
     case StepKind::kTap:
       return Tap(step.x, step.y);
@@ -128,6 +158,9 @@ bool Runner::Execute(const Step& step) {
     case StepKind::kForeground:
       w.GetPlatform().ReportPause(step.kind == StepKind::kBackground);
       RunFrame(Idle());
+      // A phone may end an application in the background without another word: what the game
+      // wrote so far (its pause handling included) is saved now.
+      if (step.kind == StepKind::kBackground) w.Prefs().Save();
       return true;
     case StepKind::kTilt:
       tilt_ = {step.x, step.y, step.z};
@@ -147,6 +180,14 @@ bool Runner::Execute(const Step& step) {
       if (!BotAvailable()) return fail("autoplay is not part of this build yet");
       bot_ = step.word == "win" ? BotMode::kWin : BotMode::kLose;
       return true;
+    case StepKind::kServices: {
+      auto* local = dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(w));
+      if (!local) return fail("the games-services client of this run is not the local one");
+      local->SetSignInAnswer(step.word == "ok"     ? engine::SignInAnswer::kSuccess
+                             : step.word == "fail" ? engine::SignInAnswer::kFailure
+                                                   : engine::SignInAnswer::kCancel);
+      return true;
+    }
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();
@@ -156,11 +197,29 @@ bool Runner::Execute(const Step& step) {
 }
 
 int Runner::Run(const std::vector<Step>& steps) {
+  int status = kExitOk;
   for (const Step& step : steps) {
-    if (!Execute(step)) return kExitBadScript;
-    if (world_->GetPlatform().QuitRequested()) break;
+    if (Stopping()) break;
+    if (!Execute(step)) {
+      status = kExitBadScript;
+      break;
+    }
+    if (world_->GetPlatform().QuitRequested()) {
+      // The game is over for good: one last dump shows what it left behind, then the rest of
+      // the script is skipped.
+      out_ << Dump().Dump() << "\n";
+      out_.flush();
+      break;
+    }
   }
-  return kExitOk;
+  Finish();
+  return status;
+}
+
+void Runner::Finish() {
+  if (finished_ || !world_) return;
+  finished_ = true;
+  world_->Prefs().Save();
 }
 
 namespace {
@@ -171,6 +230,10 @@ Json ObjectState(const engine::GameObject& o) {
   if (auto* label = o.GetComponent<engine::Label>()) j.Set("text", label->Text());
   if (auto* slider = o.GetComponent<engine::Slider>()) j.Set("value", slider->Value());
   if (auto* button = o.GetComponent<engine::Button>()) j.Set("interactable", button->interactable);
+  if (auto* source = o.GetComponent<engine::AudioSource>()) {
+    j.Set("mute", source->mute);
+    j.Set("playing", source->IsPlaying());
+  }
   return j;
 }
 
@@ -188,6 +251,8 @@ Json Runner::Dump() {
   dump.Set("frame", w.FrameNumber());
   dump.Set("scene", w.SceneName());
   dump.Set("timeScale", w.GetTime().Scale());
+  auto* audio = w.FindSystem<engine::AudioSystem>();
+  dump.Set("masterVolume", audio ? audio->MasterVolume() : 1.0f);
   // Objects of the scenes, by name; copies made at run time (tower rings and the like) are the
   // play section's business. A repeated name gets "#2", "#3", ... in creation order.
   Json objects = Json::Object();
@@ -204,6 +269,22 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
+  // What the game asked of the device: pages opened, quitting, the screen set-up, vibrations
+  // since the last dump, the clipboard's text.
+  const engine::Platform& platform = w.GetPlatform();
+  Json device = Json::Object();
+  Json urls = Json::Array();
+  for (const auto& url : platform.OpenedURLs()) urls.Push(url);
+  device.Set("openedURLs", std::move(urls));
+  device.Set("quit", platform.QuitRequested());
+  device.Set("neverSleep", platform.NeverSleep());
+  device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
+                               (platform.FullScreen() ? " full screen" : " windowed"));
+  Json vibrations = Json::Array();
+  for (int ms : w.GetPlatform().TakeVibrations()) vibrations.Push(ms);
+  device.Set("vibrations", std::move(vibrations));
+  device.Set("clipboard", platform.ClipboardText());
+  dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;
 }

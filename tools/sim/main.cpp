@@ -3,6 +3,7 @@
 //   helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]
 //             [--platform desktop|android] [SCRIPT-FILE]
 #include <charconv>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,6 +18,10 @@ constexpr const char* kUsage =
     "                 [--platform desktop|android] [--quiet] [SCRIPT-FILE]\n"
     "The script comes from SCRIPT-FILE, or from standard input when none is given.\n";
 
+// SIGTERM or Ctrl-C ends the run the way a quit does: the frame in progress completes and the
+// preference store saves before the runner exits.
+extern "C" void OnStopSignal(int) { sim::RequestStop(); }
+
 int Usage(const std::string& msg) {
   std::cerr << "helix-sim: " << msg << "\n" << kUsage;
   return sim::kExitBadScript;
@@ -25,6 +30,8 @@ int Usage(const std::string& msg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
   sim::RunnerOptions options;
   std::string scriptFile;
   for (int i = 1; i < argc; ++i) {
