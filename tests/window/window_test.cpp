@@ -39,8 +39,11 @@ class GameWindowTest : public XServerTest {
     world_.reset();
     sdl_.reset();
   }
-  void Open(std::optional<bool> playerFullScreen = std::nullopt, int width = 540) {
+  void Open(std::optional<bool> playerFullScreen = std::nullopt, int width = 540,
+            bool startFull = false, bool followsGame = false) {
     engine::GameWindowOptions options;
+    options.window.fullScreen = startFull;
+    options.followGameFullScreen = followsGame;
     options.window.width = width;
     options.window.height = 960;
     options.window.vsync = false;
@@ -122,6 +125,8 @@ TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoop) {
 struct FullScreenCase {
   const char* name;
   std::optional<bool> player;
+  bool startFull;      ///< the mode the window opens in
+  bool followsGame;    ///< a phone: the game's request is carried out
   bool want;
   int frameWidth, frameHeight;  ///< the logical frame on the 1280×2000 screen
 };
@@ -133,8 +138,9 @@ void PrintTo(const FullScreenCase& c, std::ostream* os) {
 class FullScreenTest : public GameWindowTest,
                        public ::testing::WithParamInterface<FullScreenCase> {};
 
-TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
-  Open(GetParam().player);
+TEST_P(FullScreenTest, TheWindowKeepsItsModeUnlessTheGameOwnsTheScreen) {
+  const FullScreenCase& c = GetParam();
+  Open(c.player, 540, c.startFull, c.followsGame);
   auto& image = world_->CreateObject("Backdrop").AddComponent<engine::Image>();
   image.rect = {0, 0, 1080, 1920};
   image.cornerRadius = 0;
@@ -142,6 +148,8 @@ TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
   world_->GetPlatform().SetResolution(1080, 1920, true);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(window_->Step());
   EXPECT_EQ(window_->Window().FullScreen(), GetParam().want);
+  EXPECT_TRUE(world_->GetPlatform().FullScreen()) << "the game's request is kept on record";
+  EXPECT_EQ(window_->IgnoredFullScreenRequests(), c.want ? 0 : 1);
   bool sdlFull = (SDL_GetWindowFlags(window_->Window().Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
   EXPECT_EQ(sdlFull, GetParam().want);
   // What is drawn fills the screen, even on an X server without a window manager to obey.
@@ -160,8 +168,12 @@ TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, FullScreenTest,
-    ::testing::Values(FullScreenCase{"GameDecides", std::nullopt, true, 1125, 2000},
-                      FullScreenCase{"PlayerWantsAWindow", false, false, 540, 960}),
+    ::testing::Values(
+        // A desktop window opened as a window stays one when the game asks for full screen.
+        FullScreenCase{"DesktopWindowStays", std::nullopt, false, false, false, 540, 960},
+        FullScreenCase{"DesktopFullScreenStays", std::nullopt, true, false, true, 1125, 2000},
+        FullScreenCase{"PhoneFollowsTheGame", std::nullopt, false, true, true, 1125, 2000},
+        FullScreenCase{"PhonePlayerWantsAWindow", false, false, true, false, 540, 960}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {

@@ -204,6 +204,22 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, f
       drawn.rect.y += look.dy;
       Color c = Apply(label->color, look);
       if (drawn.kind == TextCache::Drawn::kBitmap) {
+        if (label->outlineWidth > 0 && label->outlineColor.a > 0) {
+          // The glyphs' own coverage, stamped around them in eight directions, makes the rim.
+          Color rim = Apply(label->outlineColor, look);
+          float d = label->outlineWidth;
+          constexpr float kDiagonal = 0.7071f;
+          const float offsets[8][2] = {{1, 0},          {-1, 0},         {0, 1},
+                                       {0, -1},         {kDiagonal, kDiagonal},
+                                       {-kDiagonal, kDiagonal},          {kDiagonal, -kDiagonal},
+                                       {-kDiagonal, -kDiagonal}};
+          for (const auto& o : offsets) {
+            Rect at = drawn.rect;
+            at.x += o[0] * d;
+            at.y += o[1] * d;
+            Push(at, rim, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
+          }
+        }
         Push(drawn.rect, c, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
       } else {
         c.a *= 0.35f;
