@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Compat.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -264,7 +265,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h;
 }
 std::uint64_t Mix(std::uint64_t h, float f) {
-  return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)));
+  return Mix(h, static_cast<std::uint64_t>(compat::BitCast<std::uint32_t>(f)));
 }
 
 }  // namespace
