@@ -14,6 +14,7 @@
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
 #include "tools/sim/Runner.h"
 
 namespace {
@@ -53,6 +54,23 @@ EMSCRIPTEN_KEEPALIVE const char* HelixWebDump() {
   if (!page || !page->runner) return "null";
   page->dump = page->runner->Dump().Dump();
   return page->dump.c_str();
+}
+/// The centre of the first shown button bound to `operation`, in reference pixels, as "x y"
+/// ("" when there is none); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
+  static std::string text;
+  text.clear();
+  if (!page || !page->runner) return text.c_str();
+  for (engine::GameObject* o : page->runner->GetWorld().Objects()) {
+    if (o->IsRemoved() || o->IsTemplate() || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<engine::Button*>(c.get());
+      if (!b || b->Operation() != operation) continue;
+      text = std::to_string(b->rect.CenterX()) + " " + std::to_string(b->rect.CenterY());
+      return text.c_str();
+    }
+  }
+  return text.c_str();
 }
 /// Frames drawn so far.
 EMSCRIPTEN_KEEPALIVE double HelixWebFrames() {
