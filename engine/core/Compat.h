@@ -24,8 +24,9 @@ To BitCast(const From& from) {
   return to;
 }
 
-#if defined(__EMSCRIPTEN__)
-namespace detail {
+// Our own parsing and formatting, from the C library alone. The browser build uses them; the
+// desktop build uses the standard library's, and its tests check that both agree.
+namespace own {
 // The length of the longest prefix of [first, last) that std::from_chars would read as a number
 // in chars_format::general: [-] digits [. digits] [e [+-] digits], or inf, infinity, nan.
 inline std::size_t NumberPrefix(const char* first, const char* last) {
@@ -80,15 +81,13 @@ std::from_chars_result ParseFloating(const char* first, const char* last, T& val
   value = parsed;
   return {stop, std::errc()};
 }
-}  // namespace detail
-
 /// std::from_chars for a double in chars_format::general.
 inline std::from_chars_result FromChars(const char* first, const char* last, double& value) {
-  return detail::ParseFloating(first, last, value);
+  return ParseFloating(first, last, value);
 }
 /// std::from_chars for a float in chars_format::general.
 inline std::from_chars_result FromChars(const char* first, const char* last, float& value) {
-  return detail::ParseFloating(first, last, value);
+  return ParseFloating(first, last, value);
 }
 
 /// std::to_chars for a double without a format: the shortest text that reads back as the same
@@ -113,6 +112,21 @@ inline std::to_chars_result ToChars(char* first, char* last, double value) {
   if (static_cast<std::size_t>(last - first) < n) return {last, std::errc::value_too_large};
   std::memcpy(first, best, n);
   return {first + n, std::errc()};
+}
+}  // namespace own
+
+#if defined(__EMSCRIPTEN__)
+/// std::from_chars for a double in chars_format::general.
+inline std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+  return own::FromChars(first, last, value);
+}
+/// std::from_chars for a float in chars_format::general.
+inline std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+  return own::FromChars(first, last, value);
+}
+/// std::to_chars for a double without a format (the shortest text that reads back the same).
+inline std::to_chars_result ToChars(char* first, char* last, double value) {
+  return own::ToChars(first, last, value);
 }
 #else
 /// std::from_chars for a double in chars_format::general.
