@@ -11,13 +11,16 @@
 #include "gameplay/HelixManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
-#include "scenes/Banners.h"
 #include "localisation/StageLocal.h"
-#include "scenes/Bodies.h"
 #include "scenes/BallAndColumn.h"
+#include "scenes/Banners.h"
+#include "scenes/Bodies.h"
+#include "scenes/Effects.h"
+#include "scenes/HelpPanel.h"
+#include "scenes/Palettes.h"
+#include "scenes/Pickups.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
-#include "scenes/HelpPanel.h"
 #include "scenes/Tuning.h"
 #include "scenes/Ui.h"
 #include "screens/GameManager.h"
@@ -47,6 +50,7 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
              &GameManager::StopPannel, {.icon = "pause"});
   level.scoreText = ui::Text(world, "scoreText", &canvas, {240, 370, 600, 180}, "0", 150, colors::kWhite);
+  OutlineForAnySky(*level.scoreText);
 }
 
 void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameManager3& level) {
@@ -65,7 +69,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
 void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   // Score, best, and the two ways out.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
-  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 960});
+  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
   ui::Text(world, "FailednameText", &over, {140, 520, 800, 150}, "GAME OVER", 96, colors::kBad);
   ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
   ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);
@@ -252,6 +256,7 @@ void BuildGameScene(engine::World& world) {
   splash.gravity = -6;
   splash.color = {1.0f, 0.82f, 0.55f, 1};
   ball.AddComponent<BounceSplash>();
+  AddPlayEffects(world, tower, ball, ballRenderer.sharedMaterial->color);
 
   // Camera and light.
   auto& cameraObj = world.CreateObject("Main Camera");
@@ -259,6 +264,10 @@ void BuildGameScene(engine::World& world) {
   cameraObj.SetRotation(engine::Quat::Euler(kCameraPitchDegrees, 0, 0));
   auto& camera = cameraObj.AddComponent<engine::Camera>();
   camera.verticalFovDegrees = kCameraFov;
+  auto& palette = world.CreateObject("LevelPalette").AddComponent<LevelPalette>();
+  palette.camera = camera;
+  palette.safe = materials.safe;
+  palette.column = materials.column;
   auto& follow = cameraObj.AddComponent<CameraFollow>();
   follow.target = ball;
   follow.smoothSpeed = kCameraSmooth;
@@ -267,6 +276,7 @@ void BuildGameScene(engine::World& world) {
   light.AddComponent<engine::Light>();
 
   screen.Player = ball;
+  PlacePickups(world);
   BuildScreen(world, level, screen);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "localisation/MainLocal.h"
 #include "scenes/Banners.h"
+#include "scenes/GamesPanel.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/LanguageChooser.h"
 #include "scenes/Sounds.h"
@@ -73,7 +74,6 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager
 // The maker's pages and the way out, on one card filling the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
   auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1370, 900, 490});
-  ui::ImageOf(info).color = {1, 1, 1, 1};
   ui::Button(world, "Privacybutton", &info, {130, 1400, 400, 130}, colors::kCalm, menu,
              &MainManager::Privacybutton,
              {.caption = "PRIVACY POLICY", .icon = "shield", .captionName = "privacypolicyText"});
@@ -99,12 +99,13 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
   menu.HelpImg2 = *help.pages[1];
   menu.HelpImg3 = *help.pages[2];
 
-  // Games services: sign-in, achievements and leaderboards join this card.
+  // Games services: sign-in, achievements and leaderboards.
   auto& google = ui::Backdrop(world, "GoogleObj", &canvas);
   ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1360});
   ui::ImageOf(ui::Panel(world, "GoogleBadge", &google, {470, 290, 140, 140}, colors::kAccent, 70)).icon = "trophy";
   ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
              &MainManager::GooglePannelExit, {.icon = "close"});
+  PlaceGamesServices(world, google);
   google.SetActive(false);
   menu.GoogleObj = google;
 

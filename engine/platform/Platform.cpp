@@ -70,4 +70,22 @@ std::vector<bool> Platform::TakePauseReports() {
   return out;
 }
 
+void Platform::SetClipboardText(std::string_view text) {
+  clipboard_ = text;
+  if (clipboardWriter_) clipboardWriter_(clipboard_);
+}
+
+void Platform::Vibrate(int milliseconds) {
+  // A runaway request must not buzz the phone for minutes.
+  if (milliseconds < 1 || milliseconds > 5000) return;
+  vibrations_.push_back(milliseconds);
+  if (vibrator_) vibrator_(vibratorContext_, milliseconds);
+}
+
+std::vector<int> Platform::TakeVibrations() {
+  std::vector<int> out;
+  out.swap(vibrations_);
+  return out;
+}
+
 }  // namespace engine
