@@ -41,7 +41,8 @@ TEST(IconsTest, EveryNamedIconHasAShapeInsideItsCell) {
   EXPECT_FALSE(RasterizeIcon("no-such-icon", 64, field));
   // The listed names at least; each a different picture.
   for (const char* name : {"sound-on", "sound-off", "pause", "play", "arrow-left", "arrow-right",
-                           "close", "home", "restart", "share", "help"})
+                           "close", "home", "restart", "share", "help", "trophy", "language",
+                           "exit", "shield", "document", "chat", "check", "star"})
     EXPECT_TRUE(RasterizeIcon(name, 16, field)) << name;
   std::set<std::string> pictures;
   for (std::string_view name : IconNames()) {
