@@ -155,7 +155,8 @@ TEST(RunnerTest, WhatTheGameWroteIsSavedInTheBackgroundAndAtEveryEndOfARun) {
   std::getline(lines, second);
   auto inBackground = Json::Parse(first), back = Json::Parse(second);
   ASSERT_TRUE(inBackground && back) << r.out;
-  EXPECT_EQ(inBackground->Find("saved.opened")->AsNumber(), 1) << "saved on going to the background";
+  EXPECT_EQ(inBackground->Find("saved.opened")->AsNumber(), 1)
+      << "saved on going to the background";
   EXPECT_EQ(back->Find("saved.opened")->AsNumber(), 1) << "no save of its own on coming back";
   EXPECT_EQ(StoredValue(tmp.File("prefs.sqlite"), "opened"), 2);
 }

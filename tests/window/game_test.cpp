@@ -116,6 +116,7 @@ TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
   EXPECT_TRUE(found.problems.empty()) << Lines(found.problems);
   EXPECT_GT(found.panelPoints + found.labelsInked + (found.sceneChecked ? 1 : 0), 0)
       << "the world held nothing to look for";
+  EXPECT_GT(found.bannerPoints, 0) << "no banner ad on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GameTest, ::testing::ValuesIn(kCases),
