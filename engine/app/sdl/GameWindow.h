@@ -60,6 +60,13 @@ class GameWindow {
   /// Draws the world once more and writes the logical frame, at its size on screen, as a PNG.
   bool Screenshot(const std::filesystem::path& file);
 
+  /// Builds every GPU resource again on a new GL context (the old one taken away, as a phone may
+  /// do while the game is in the background); the world is untouched. False (logged) when no
+  /// context or renderer can be had, after which nothing is drawn.
+  bool RebuildGraphics();
+  /// How many times the graphics were rebuilt.
+  int GraphicsRebuilds() const { return rebuilds_; }
+
   /// Frame times (making and presenting, not waiting) and draw calls so far.
   const FrameStats& Stats() const { return stats_; }
   /// The same, to clear between measurements.
@@ -79,6 +86,7 @@ class GameWindow {
   void ApplyPlatform();
   void Present(std::chrono::steady_clock::time_point frameStart);
   void WaitInBackground();
+  bool MakeRenderer(Log& log);
 
   GameWindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
@@ -95,6 +103,7 @@ class GameWindow {
   int askedWidth_ = 0, askedHeight_ = 0;
   bool askedFullScreen_ = false;
   bool neverSleep_ = false;
+  int rebuilds_ = 0;
 };
 
 }  // namespace engine
