@@ -45,7 +45,9 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::MakeRenderer(Log& log) {
-  renderer_ = std::make_unique<GlRenderer>(log);
+  renderer_ = options_.fontFolders.empty()
+                  ? std::make_unique<GlRenderer>(log)
+                  : std::make_unique<GlRenderer>(log, DefaultTextPainter(log, options_.fontFolders));
   if (!renderer_->Init()) {
     renderer_.reset();
     return false;

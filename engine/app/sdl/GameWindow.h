@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/app/sdl/FrameStats.h"
 #include "engine/app/sdl/SdlEvents.h"
@@ -31,6 +32,8 @@ struct GameWindowOptions {
   /// Samples per pixel for smooth edges; below 0: 4 on a GPU, none on a software renderer (which
   /// would pay for every sample).
   int multisample = -1;
+  /// Folders holding the only fonts to draw text with; empty: the system's fonts.
+  std::vector<std::filesystem::path> fontFolders;
 };
 
 class GameWindow {
