@@ -23,9 +23,11 @@ class Platform {
   const std::string& SystemLanguage() const { return systemLanguage_; }
   void SetSystemLanguage(std::string_view code) { systemLanguage_ = code; }
   /// The language code from a POSIX locale string such as "de_DE.UTF-8" ("de"), keeping the
-  /// region for Chinese ("zh-CN", "zh-TW"); "C" and "POSIX" give "en".
+  /// script for Chinese ("zh-CN", "zh-TW", from a region or a script subtag); "C" and "POSIX"
+  /// give "en".
   static std::string LanguageFromLocale(std::string_view locale);
-  /// Reads LC_ALL, LC_MESSAGES and LANG, in that order.
+  /// The first of LC_ALL, LC_MESSAGES and LANG that is set, unless LANGUAGE (the desktop's list
+  /// of preferred languages) names one first under a locale other than C.
   static std::string LanguageFromEnvironment();
 
   RuntimePlatform Running() const { return running_; }

@@ -3,9 +3,11 @@
 #include <csignal>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "services/GamesClient.h"
 
 namespace sim {
 
@@ -15,7 +17,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 volatile std::sig_atomic_t stopRequested = 0;
 }  // namespace
 
-void RequestStop() { stopRequested = 1; }
+void RequestStop() {
+  stopRequested = 1;
+}
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
@@ -41,7 +45,7 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << "helix-sim: no scene named \"" << scene << "\"\n";
+    err_ << options_.program << ": no scene named \"" << scene << "\"\n";
     return false;
   }
   w.LoadSceneNow(scene);
@@ -101,7 +105,7 @@ engine::Button* Runner::FirstBound(const std::string& operation, bool shownFirst
 
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
-    err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
+    err_ << options_.program << ": line " << step.line << ": " << msg << "\n";
     return false;
   };
   engine::World& w = *world_;
@@ -176,6 +180,14 @@ bool Runner::Execute(const Step& step) {
       if (!BotAvailable()) return fail("autoplay is not part of this build yet");
       bot_ = step.word == "win" ? BotMode::kWin : BotMode::kLose;
       return true;
+    case StepKind::kServices: {
+      auto* local = dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(w));
+      if (!local) return fail("the games-services client of this run is not the local one");
+      local->SetSignInAnswer(step.word == "ok"     ? engine::SignInAnswer::kSuccess
+                             : step.word == "fail" ? engine::SignInAnswer::kFailure
+                                                   : engine::SignInAnswer::kCancel);
+      return true;
+    }
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();

@@ -22,6 +22,7 @@ struct RunnerOptions {
   std::string lang = "en";
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   bool echoLog = true;    ///< engine log lines also go to standard error
+  std::string program = "helix-sim";  ///< the name that starts every error message
   /// Registers the scenes to run; empty: the game's own.
   std::function<void(engine::World&)> registerScenes;
   /// Called once the world is made, before the start scene loads (the windowed game installs its
@@ -84,8 +85,11 @@ class Runner {
 /// Safe to call from a signal handler.
 void RequestStop();
 
-/// Fills the dump sections that belong to the game (sounds, banners, play).
+/// Fills the dump sections that belong to the game (sounds, banners, play, services).
 void AddGameSections(engine::World& world, Json& dump);
+/// Fills the dump's games-services section: signed in, the player, unlocked achievements and
+/// the service screen that is open.
+void AddServicesSection(engine::World& world, Json& dump);
 /// Lets the autoplay bot steer one frame. False when no bot is built for `mode`.
 bool DriveBot(BotMode mode, engine::World& world, engine::InputFrame& input);
 /// True when the build has an autoplay bot.

@@ -115,10 +115,14 @@ void GameWindow::ApplyPlatform() {
     askedWidth_ = platform.Width();
     askedHeight_ = platform.Height();
     askedFullScreen_ = platform.FullScreen();
-    bool full = options_.playerFullScreen.value_or(askedFullScreen_);
-    window_->SetFullScreen(full);
-    if (!full && !options_.playerFullScreen && askedWidth_ > 0 && askedHeight_ > 0)
-      window_->FitToDisplay(askedWidth_, askedHeight_);
+    if (options_.followGameFullScreen && !options_.playerFullScreen) {
+      window_->SetFullScreen(askedFullScreen_);
+      if (!askedFullScreen_ && askedWidth_ > 0 && askedHeight_ > 0)
+        window_->FitToDisplay(askedWidth_, askedHeight_);
+    } else if (askedFullScreen_ != window_->FullScreen()) {
+      // The platform keeps the request for anyone who asks; the window stays as it is.
+      ++ignoredFullScreenRequests_;
+    }
   }
   if (platform.NeverSleep() != neverSleep_) {
     neverSleep_ = platform.NeverSleep();
