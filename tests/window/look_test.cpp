@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "engine/platform/Ads.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/Png.h"
 #include "gameplay/GameManager3.h"
@@ -45,6 +46,8 @@ class LookTest : public RenderTest {
     world_->GetResources().SetFolder(std::filesystem::path(HELIX_EXE).parent_path().parent_path() /
                                      "resources");
     world_->Prefs().SetInt("CurrentLevelIndex", level);
+    // Banner ads stand over everything, the tower included; without a network none shows.
+    world_->GetSystem<engine::AdSystem>().Local()->SetOnline(false);
     if (!world_->HasScene(std::string(helix::kGameScene))) helix::RegisterScenes(*world_);
     world_->LoadSceneNow(helix::kGameScene);
     Draw(3);
