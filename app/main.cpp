@@ -18,6 +18,9 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
 #include "tools/sim/Runner.h"
+#ifdef __ANDROID__
+#include "app/AndroidApp.h"
+#endif
 
 namespace {
 
@@ -66,7 +69,17 @@ int Run(int argc, char** argv) {
   }
 
   // The user's data folder holds the preference store and the log.
+#ifdef __ANDROID__
+  // The app's own folder; the resources are the packed assets; the game fills the screen.
+  helix::app::AndroidApp android;
+  std::filesystem::path data = helix::app::AndroidApp::DataFolder();
+  std::filesystem::path defaultPrefs = data.empty() ? data : data / "prefs.sqlite";
+  if (options.resources.empty()) options.resources = helix::app::AndroidApp::kResourceFolder;
+  options.platform = engine::RuntimePlatform::kAndroid;
+  if (!options.fullScreen) options.fullScreen = true;
+#else
   std::filesystem::path defaultPrefs = engine::DefaultPrefsPath("helix");
+#endif
   sim::RunnerOptions run;
   run.program = "helix";
   run.scene = options.scene;
@@ -94,6 +107,11 @@ int Run(int argc, char** argv) {
   long long framesShown = 0;
   run.prepareWorld = [&](engine::World& world) {
     if (!defaultPrefs.empty()) world.GetLog().OpenFile(defaultPrefs.parent_path() / "helix.log");
+#ifdef __ANDROID__
+    android.Prepare(world);
+    if (auto fonts = helix::app::AndroidApp::UnpackFonts(world); !fonts.empty())
+      windowOptions.fontFolders = {fonts};
+#endif
     world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
     window = engine::GameWindow::Open(windowOptions, world.GetLog());
     windowFailed = !window || !window->Attach(world);

@@ -59,9 +59,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
   SDL_GL_MakeCurrent(w->window_, w->context_);
   PinGraphicsLibraries();
   // Adaptive sync first (late frames tear instead of stalling), then plain sync.
-  w->swapWaits_ =
-      options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) == 0) {
+    w->swapInterval_ = -1;
+  } else if (options.vsync && SDL_GL_SetSwapInterval(1) == 0) {
+    w->swapInterval_ = 1;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  w->swapWaits_ = w->swapInterval_ != 0;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   w->rendererName_ = name ? name : "unknown";
@@ -69,6 +74,29 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
            " (" + SDL_GetCurrentVideoDriver() + "), " + std::to_string(width) + "x" +
            std::to_string(height) + (w->swapWaits_ ? ", vsync" : ""));
   return w;
+}
+
+bool SdlWindow::RecreateContext(Log& log) {
+  SDL_GL_MakeCurrent(window_, nullptr);
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    log.Error(std::string("window: no new OpenGL ES 3.0 context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(swapInterval_);
+  log.Info("window: a new OpenGL ES context");
+  return true;
+}
+
+bool SdlWindow::ContextUsable() const {
+  if (!context_ || SDL_GL_GetCurrentContext() != context_) return false;
+  // GL_CONTEXT_LOST (GLES 3.2, and robustness extensions before it) once the GPU dropped it.
+  constexpr GLenum kContextLost = 0x0507;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    if (e == kContextLost) return false;
+  return true;
 }
 
 SdlWindow::~SdlWindow() {
