@@ -17,7 +17,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 volatile std::sig_atomic_t stopRequested = 0;
 }  // namespace
 
-void RequestStop() { stopRequested = 1; }
+void RequestStop() {
+  stopRequested = 1;
+}
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
@@ -43,7 +45,7 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << "helix-sim: no scene named \"" << scene << "\"\n";
+    err_ << options_.program << ": no scene named \"" << scene << "\"\n";
     return false;
   }
   w.LoadSceneNow(scene);
@@ -103,7 +105,7 @@ engine::Button* Runner::FirstBound(const std::string& operation, bool shownFirst
 
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
-    err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
+    err_ << options_.program << ": line " << step.line << ": " << msg << "\n";
     return false;
   };
   engine::World& w = *world_;
@@ -267,7 +269,8 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
-  // What the game asked of the device: pages opened, quitting, the screen set-up.
+  // What the game asked of the device: pages opened, quitting, the screen set-up, vibrations
+  // since the last dump, the clipboard's text.
   const engine::Platform& platform = w.GetPlatform();
   Json device = Json::Object();
   Json urls = Json::Array();
@@ -277,6 +280,10 @@ Json Runner::Dump() {
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));
+  Json vibrations = Json::Array();
+  for (int ms : w.GetPlatform().TakeVibrations()) vibrations.Push(ms);
+  device.Set("vibrations", std::move(vibrations));
+  device.Set("clipboard", platform.ClipboardText());
   dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;
