@@ -3,10 +3,8 @@
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/Options.h"
 #include "app/Stats.h"
@@ -23,15 +21,6 @@ namespace {
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadCommand = 2;
 
-bool ReadFile(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 int Run(int argc, char** argv) {
   helix::app::Options options;
   std::string error;
@@ -47,8 +36,8 @@ int Run(int argc, char** argv) {
   sim::ParsedScript script;
   if (scripted) {
     std::string text;
-    if (!ReadFile(options.script, text)) {
-      std::cerr << "helix: cannot read script " << options.script << "\n";
+    if (!sim::ReadScriptFile(options.script, text, error)) {
+      std::cerr << "helix: " << error << "\n";
       return kExitBadCommand;
     }
     script = sim::ParseScript(text);
@@ -70,7 +59,9 @@ int Run(int argc, char** argv) {
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
-  run.echoLog = !options.quiet;
+  // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
+  // why even where there is no log file to look in.
+  run.echoLog = true;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
@@ -88,6 +79,7 @@ int Run(int argc, char** argv) {
   bool windowFailed = false;
   long long framesShown = 0;
   run.prepareWorld = [&](engine::World& world) {
+    if (options.quiet) world.GetLog().SetEcho(engine::LogEcho::kErrors);
     if (!defaultPrefs.empty()) world.GetLog().OpenFile(defaultPrefs.parent_path() / "helix.log");
     world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
     window = engine::GameWindow::Open(windowOptions, world.GetLog());
@@ -104,7 +96,7 @@ int Run(int argc, char** argv) {
   {
     sim::Runner runner(run, std::cout, std::cerr);
     if (!runner.Start() || windowFailed) {
-      if (windowFailed) std::cerr << "helix: the game window could not be opened (see the log)\n";
+      if (windowFailed) std::cerr << "helix: the game window could not be opened\n";
       if (window) window->Detach();
       return kExitCannotStart;
     }

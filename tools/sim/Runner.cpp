@@ -1,7 +1,10 @@
 #include "tools/sim/Runner.h"
 
+#include <algorithm>
+
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
 
 namespace sim {
@@ -34,11 +37,21 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << "helix-sim: no scene named \"" << scene << "\"\n";
+    err_ << "helix-sim: no scene named " << Quote(scene) << "\n";
     return false;
   }
   w.LoadSceneNow(scene);
   return true;
+}
+
+bool Runner::Relaunch() {
+  // The level controller's shared state outlives a world in this process, as it would not
+  // outlive the game's own process.
+  world_.reset();
+  helix::GameManager3::ResetShared();
+  bot_ = BotMode::kOff;
+  tilt_ = {};
+  return Start();
 }
 
 engine::InputFrame Runner::Idle() const {
@@ -71,6 +84,55 @@ bool Runner::Tap(float x, float y) {
   return true;
 }
 
+engine::Button* Runner::FindPressable(const std::string& operation, std::string& why) {
+  engine::World& w = *world_;
+  engine::Button* found = nullptr;
+  bool anyBound = false;
+  for (engine::GameObject* o : w.Objects()) {
+    if (o->IsRemoved() || o->IsTemplate()) continue;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<engine::Button*>(c.get());
+      if (!b || b->Operation() != operation) continue;
+      anyBound = true;
+      if (!found && o->ActiveInHierarchy()) found = b;
+    }
+  }
+  if (!anyBound) {
+    why = "no button is bound to " + Quote(operation);
+    return nullptr;
+  }
+  if (!found) {
+    why = "the button bound to " + Quote(operation) + " is hidden";
+    return nullptr;
+  }
+  if (!found->interactable || !found->Enabled()) {
+    why = "the button bound to " + Quote(operation) + " is not interactable";
+    return nullptr;
+  }
+  engine::Widget* top =
+      w.GetSystem<engine::UiSystem>().HitTest(found->rect.CenterX(), found->rect.CenterY());
+  if (top != found) {
+    why = "the button bound to " + Quote(operation) + " is covered by '" +
+          (top ? top->Object().Name() : std::string("nothing")) + "'";
+    return nullptr;
+  }
+  return found;
+}
+
+std::vector<std::string> Runner::PressableOperations() {
+  std::vector<std::string> out;
+  for (engine::GameObject* o : world_->Objects()) {
+    if (o->IsRemoved() || o->IsTemplate() || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<engine::Button*>(c.get());
+      if (!b || std::find(out.begin(), out.end(), b->Operation()) != out.end()) continue;
+      std::string why;
+      if (FindPressable(b->Operation(), why) == b) out.push_back(b->Operation());
+    }
+  }
+  return out;
+}
+
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
     err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
@@ -82,27 +144,10 @@ bool Runner::Execute(const Step& step) {
       for (int i = 0; i < step.count; ++i) RunFrame(Idle());
       return true;
     case StepKind::kPress: {
-      engine::Button* found = nullptr;
-      bool anyBound = false;
-      for (engine::GameObject* o : w.Objects()) {
-        if (o->IsRemoved() || o->IsTemplate()) continue;
-        for (const auto& c : o->Components()) {
-          auto* b = dynamic_cast<engine::Button*>(c.get());
-          if (!b || b->Operation() != step.word) continue;
-          anyBound = true;
-          if (!found && o->ActiveInHierarchy()) found = b;
-        }
-      }
-      if (!anyBound) return fail("no button is bound to \"" + step.word + "\"");
-      if (!found) return fail("the button bound to \"" + step.word + "\" is hidden");
-      if (!found->interactable || !found->Enabled())
-        return fail("the button bound to \"" + step.word + "\" is not interactable");
-      float x = found->rect.CenterX(), y = found->rect.CenterY();
-      engine::Widget* top = w.GetSystem<engine::UiSystem>().HitTest(x, y);
-      if (top != found)
-        return fail("the button bound to \"" + step.word + "\" is covered by '" +
-                    (top ? top->Object().Name() : std::string("nothing")) + "'");
-      return Tap(x, y);
+      std::string why;
+      engine::Button* found = FindPressable(step.word, why);
+      if (!found) return fail(why);
+      return Tap(found->rect.CenterX(), found->rect.CenterY());
     }
     case StepKind::kTap:
       return Tap(step.x, step.y);
