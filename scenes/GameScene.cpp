@@ -1,6 +1,8 @@
 // "GameScene": the play. The tower with its ring templates, the ball, the camera and light, the
-// sound registry, the level controller with its HUD, and the game screen's game-over panel.
+// sound registry, the level controller with its HUD, and the game screen controller with its
+// panels: pause, restart and menu confirmations, help, game over, and the music.
 #include <string>
+#include <string_view>
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderables.h"
@@ -10,9 +12,10 @@
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
 #include "scenes/Bodies.h"
-#include "scenes/SceneParts.h"
+#include "scenes/BallAndColumn.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
+#include "scenes/HelpPanel.h"
 #include "scenes/Tuning.h"
 #include "scenes/Ui.h"
 #include "screens/GameManager.h"
@@ -24,45 +27,138 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
-void BuildHud(engine::World& world, GameManager3& level, GameManager& screen) {
-  auto& canvas = world.CreateObject("Canvas");
-
-  // Progress: current level, bar, next level.
-  auto& current = ui::Panel(world, "CurrentLevelBadge", &canvas, {70, 110, 130, 130}, colors::kAccent, 65);
-  level.currentLevelText = ui::Text(world, "currentLevelText", &current, {70, 110, 130, 130}, "1", 64, colors::kWhite);
-  auto& next = ui::Panel(world, "NextLevelBadge", &canvas, {880, 110, 130, 130}, colors::kSoft, 65);
-  level.nextLevelText = ui::Text(world, "nextLevelText", &next, {880, 110, 130, 130}, "2", 64, colors::kInk);
+void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& level,
+              GameManager& screen) {
+  // Progress: current level, bar, next level; the pause button beside them. All of it stays
+  // below the top banner.
+  auto& current = ui::Panel(world, "CurrentLevelBadge", &canvas, {40, 200, 130, 130}, colors::kAccent, 65);
+  level.currentLevelText = ui::Text(world, "currentLevelText", &current, {40, 200, 130, 130}, "1", 64, colors::kWhite);
+  auto& next = ui::Panel(world, "NextLevelBadge", &canvas, {720, 200, 130, 130}, colors::kSoft, 65);
+  level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk);
+  ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "STAGE", 40, colors::kWhite);
   auto& bar = world.CreateObject("gameProgressSlider", &canvas).AddComponent<engine::Slider>();
-  bar.rect = {230, 155, 620, 40};
+  bar.rect = {195, 262, 500, 40};
   bar.SetRange(0, 100);
   bar.fillColor = colors::kAccent;
   bar.backColor = {1, 1, 1, 0.85f};
   level.gameProgressSlider = bar;
-  level.scoreText = ui::Text(world, "scoreText", &canvas, {240, 260, 600, 180}, "0", 150, colors::kWhite);
+  ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
+             &GameManager::StopPannel, {.icon = "pause"});
+  level.scoreText = ui::Text(world, "scoreText", &canvas, {240, 370, 600, 180}, "0", 150, colors::kWhite);
+}
 
-  // Level complete: a card over a soft shade; any tap goes on.
+void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameManager3& level) {
+  // A card over a soft shade; any tap goes on.
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
-  ui::Panel(world, "LevelCompleteCard", &done, {140, 640, 800, 520}, colors::kCard, 56);
-  ui::Text(world, "LevelCompleteTitle", &done, {140, 700, 800, 150}, "LEVEL COMPLETE", 84, colors::kGood);
-  ui::Text(world, "LevelCompleteHint", &done, {140, 900, 800, 120}, "Tap to continue", 60, colors::kInk);
+  ui::Card(world, "LevelCompleteCard", &done, {140, 640, 800, 520});
+  auto& title = ui::Text(world, "ClearnameText", &done, {170, 690, 740, 180}, "LEVEL COMPLETE", 80, colors::kGood);
+  title.wrap = true;
+  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 200}, "Tap for the next stage", 58, colors::kInk);
+  hint.wrap = true;
   done.SetActive(false);
   level.levelCompletedPanel = done;
+}
 
-  // Game over: score, best, and the two ways out.
-  auto& over = ui::Panel(world, "gameoverPannel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
-  ui::Panel(world, "GameOverCard", &over, {110, 520, 860, 880}, colors::kCard, 56);
-  ui::Text(world, "GameOverTitle", &over, {110, 570, 860, 140}, "GAME OVER", 96, colors::kBad);
-  ui::Text(world, "GameOverScoreCaption", &over, {110, 730, 430, 80}, "SCORE", 48, colors::kInk);
-  ui::Text(world, "GameOverBestCaption", &over, {540, 730, 430, 80}, "BEST", 48, colors::kInk);
-  screen.GameOverScoreText = ui::Text(world, "GameOverScoreText", &over, {110, 800, 430, 170}, "0", 130);
-  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 800, 430, 170}, "0", 130);
-  ui::Button(world, "GameReStart", &over, {190, 1040, 700, 150}, colors::kGood, screen,
-             &GameManager::GameReStart, "RETRY", "restart");
-  ui::Button(world, "MainScnen", &over, {190, 1220, 700, 130}, colors::kInk, screen,
-             &GameManager::MainScnen, "MENU", "home");
+void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
+  // Score, best, and the two ways out.
+  auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
+  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 960});
+  ui::Text(world, "FailednameText", &over, {140, 520, 800, 150}, "GAME OVER", 96, colors::kBad);
+  ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
+  ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);
+  screen.GameOverScoreText = ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130);
+  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 770, 430, 170}, "0", 130);
+  ui::Button(world, "GameReStart", &over, {190, 1010, 700, 160}, colors::kGood, screen,
+             &GameManager::GameReStart, {.caption = "RETRY", .icon = "restart", .captionName = "RETRYText"});
+  ui::Button(world, "MainScnen", &over, {190, 1210, 700, 150}, colors::kInk, screen,
+             &GameManager::MainScnen, {.caption = "MENU", .icon = "home", .captionName = "MenuText1"});
   over.SetActive(false);
   screen.gameoverPannel = over;
+}
+
+// The pause panel's content stands below the middle banner, which shows while it is open.
+void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
+  auto& pause = ui::Backdrop(world, "StopObj", &canvas);
+  ui::Card(world, "StopCard", &pause, {90, 700, 900, 1060});
+  ui::ImageOf(ui::Panel(world, "StopBadge", &pause, {475, 725, 130, 130}, colors::kCalm, 65)).icon = "pause";
+  ui::Button(world, "SopPannelExit", &pause, {190, 885, 700, 160}, colors::kGood, screen,
+             &GameManager::SopPannelExit, {.caption = "CONTINUE", .icon = "play", .captionName = "continuenameText"});
+  ui::Button(world, "MainRestartBtn", &pause, {190, 1075, 700, 140}, colors::kAccent, screen,
+             &GameManager::MainRestartBtn, {.caption = "RESTART", .icon = "restart", .captionName = "StartagainnameText"});
+  ui::Button(world, "MainMenuBtn", &pause, {190, 1245, 700, 140}, colors::kInk, screen,
+             &GameManager::MainMenuBtn, {.caption = "MENU", .icon = "home", .captionName = "MenuText"});
+  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kSky, screen,
+             &GameManager::HelpButton, {.caption = "HELP", .icon = "help", .captionName = "HelpText"});
+  constexpr Rect kSoundRect{190, 1585, 700, 140};
+  auto& on = ui::Button(world, "SoundOnObj", &pause, kSoundRect, colors::kCalm, screen,
+                        &GameManager::SoundOnButton,
+                        {.caption = "SOUND ON", .icon = "sound-on", .captionName = "SoundOnText", .operation = "SoundOnButton"});
+  auto& off = ui::Button(world, "SoundOffObj", &pause, kSoundRect, colors::kCalm, screen,
+                         &GameManager::SoundOffButton,
+                         {.caption = "SOUND OFF", .icon = "sound-off", .captionName = "SoundOffText", .operation = "SoundOffButton"});
+  off.Object().SetActive(false);
+  pause.SetActive(false);
+  screen.StopObj = pause;
+  screen.SoundOnObj = on.Object();
+  screen.SoundOffObj = off.Object();
+}
+
+// A yes/no question over the pause panel, also below the middle banner.
+engine::GameObject& Confirmation(engine::World& world, engine::GameObject& canvas, std::string_view name) {
+  auto& panel = ui::Backdrop(world, name, &canvas);
+  ui::Card(world, std::string(name) + "Card", &panel, {140, 740, 800, 600});
+  return panel;
+}
+
+void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
+  auto& restart = Confirmation(world, canvas, "MainRestartObj");
+  ui::ImageOf(ui::Panel(world, "MainRestartBadge", &restart, {475, 770, 130, 130}, colors::kAccent, 65)).icon = "restart";
+  ui::Text(world, "HelpText1", &restart, {190, 920, 700, 220}, "Start this level again from the beginning?", 56)
+      .wrap = true;
+  ui::Button(world, "ReStartButton", &restart, {190, 1170, 330, 130}, colors::kGood, screen,
+             &GameManager::ReStartButton, {.icon = "check"});
+  ui::Button(world, "MainRestartBtnExit", &restart, {560, 1170, 330, 130}, colors::kCalm, screen,
+             &GameManager::MainRestartBtnExit, {.icon = "close"});
+  restart.SetActive(false);
+  screen.MainRestartObj = restart;
+
+  auto& menu = Confirmation(world, canvas, "MainMenuObj");
+  ui::Text(world, "GamegiveupText", &menu, {190, 770, 700, 130}, "GIVE UP?", 76, colors::kBad).wrap = true;
+  ui::Text(world, "HelpText2", &menu, {190, 910, 700, 230}, "Leave this game and go back to the menu?", 56)
+      .wrap = true;
+  ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 330, 130}, colors::kBad, screen,
+             &GameManager::MainScnen,
+             {.caption = "EXIT", .icon = "home", .captionName = "GameExitText", .operation = "MainScnen"});
+  ui::Button(world, "MainMenuBtnExit", &menu, {560, 1170, 330, 130}, colors::kCalm, screen,
+             &GameManager::MainMenuBtnExit, {.icon = "close"});
+  menu.SetActive(false);
+  screen.MainMenuObj = menu;
+}
+
+void BuildHelp(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
+  ui::HelpPanel help = ui::BuildHelpPanel(
+      world, &canvas, {"HelpObj", "HelpinText", {"MenuHelpText1", "MenuHelpText2", "MenuHelpText3"}},
+      screen, "HelpButtonExit", &GameManager::HelpButtonExit, &GameManager::LeftHelpBtn,
+      &GameManager::RightHelpBtn);
+  screen.HelpObj = *help.panel;
+  screen.HelpImg1 = *help.pages[0];
+  screen.HelpImg2 = *help.pages[1];
+  screen.HelpImg3 = *help.pages[2];
+}
+
+void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen) {
+  auto& canvas = world.CreateObject("Canvas");
+  // Back to front: the HUD, then the panels in the order they can stand over one another.
+  BuildHud(world, canvas, level, screen);
+  BuildLevelComplete(world, canvas, level);
+  BuildGameOver(world, canvas, screen);
+  BuildPause(world, canvas, screen);
+  BuildConfirmations(world, canvas, screen);
+  BuildHelp(world, canvas, screen);
+
+  screen.SoundManager = world.CreateObject("SoundManager");
+  screen.basicSound = PlaceMusic(world, "basicSound");
 }
 
 }  // namespace
@@ -125,7 +221,8 @@ void BuildGameScene(engine::World& world) {
   light.SetRotation(engine::Quat::Euler(55, -35, 0));
   light.AddComponent<engine::Light>();
 
-  BuildHud(world, level, screen);
+  screen.Player = ball;
+  BuildScreen(world, level, screen);
 }
 
 }  // namespace helix

@@ -1,26 +1,155 @@
-// "MainScene": the main menu. For now its title, the stored scores and the start button; the
-// rest of the menu (sound, help, pages, languages, services) joins it later.
+// "MainScene": the main menu. The title, the stored scores, the way into the play with the games
+// services and sharing beside it, the sound, help and language settings, the maker's pages and
+// the way out; then the panels that open over it (help, games services, languages, the exit
+// confirmation).
+#include <string>
+#include <string_view>
+
 #include "engine/scene/World.h"
+#include "localisation/MainLocal.h"
+#include "scenes/HelpPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
+#include "services/AndroidShare.h"
 
 namespace helix {
 
+namespace {
+
+using engine::Rect;
+namespace colors = ui::colors;
+
+// A round icon button of the settings row with its caption underneath.
+template <class T>
+engine::GameObject& SettingButton(engine::World& world, std::string_view name, engine::GameObject& parent,
+                                  float centreX, T& target, void (T::*method)(), std::string_view icon,
+                                  std::string_view captionName, std::string_view caption,
+                                  std::string_view operation = {}) {
+  constexpr float kTop = 1070, kSide = 170;
+  auto& button = ui::Button(world, name, &parent, {centreX - kSide / 2, kTop, kSide, kSide},
+                            colors::kCalm, target, method, {.icon = icon, .operation = operation});
+  auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 24, 320, 100},
+                         caption, 42, colors::kWhite);
+  label.wrap = true;
+  return button.Object();
+}
+
+void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& menu, AndroidShare& share) {
+  ui::Text(world, "GameTitleText", &canvas, {60, 205, 960, 170}, "HELIX DROP", 124, colors::kWhite);
+  ui::Card(world, "ScoreCard", &canvas, {140, 400, 800, 290});
+  menu.bestScoreText = ui::Text(world, "bestScoreText", &canvas, {160, 495, 380, 170}, "0", 120);
+  menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 495, 380, 170}, "0", 120);
+  // The captions above the numbers (the second "ScoreText" is the caption of the last score).
+  ui::Text(world, "BestSocreText", &canvas, {160, 425, 380, 70}, "BEST", 44, colors::kCalm);
+  ui::Text(world, "ScoreText", &canvas, {540, 425, 380, 70}, "LAST", 44, colors::kCalm);
+
+  ui::Button(world, "GooglePannelOpen", &canvas, {70, 755, 160, 160}, colors::kAccent, menu,
+             &MainManager::GooglePannelOpen, {.icon = "trophy"});
+  ui::Button(world, "GameStart", &canvas, {270, 735, 540, 200}, colors::kGood, menu, &MainManager::GameStart,
+             {.caption = "PLAY", .icon = "play", .captionName = "GameStartText"});
+  ui::Button(world, "Share", &canvas, {850, 755, 160, 160}, colors::kCalm, share, &AndroidShare::Share,
+             {.icon = "share"});
+}
+
+void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
+  ui::Text(world, "MainSettingsText", &canvas, {90, 990, 900, 64}, "SETTINGS", 42, colors::kWhite);
+  menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
+                                  "sound-on", "SoundONText", "SOUND ON", "SoundOnButton");
+  auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
+                            "sound-off", "SoundOFFText", "SOUND OFF", "SoundOffButton");
+  off.SetActive(false);
+  menu.SoundOffObj = off;
+  SettingButton(world, "MainHelpButton", canvas, 540, menu, &MainManager::MainHelpButton, "help",
+                "HelpsText", "HELP");
+  SettingButton(world, "LANGUAGEPannelOpen", canvas, 860, local, &MainLocal::LANGUAGEPannelOpen,
+                "language", "LanguageNameText", "LANGUAGE");
+}
+
+// The maker's pages and the way out, on one card filling the lower end of the screen.
+void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
+  auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1370, 900, 490});
+  ui::ImageOf(info).color = {1, 1, 1, 1};
+  ui::Button(world, "Privacybutton", &info, {130, 1400, 400, 130}, colors::kCalm, menu,
+             &MainManager::Privacybutton,
+             {.caption = "PRIVACY POLICY", .icon = "shield", .captionName = "privacypolicyText"});
+  ui::Button(world, "Servicebutton", &info, {550, 1400, 400, 130}, colors::kCalm, menu,
+             &MainManager::Servicebutton,
+             {.caption = "TERMS OF SERVICE", .icon = "document", .captionName = "TermsofservicesText"});
+  ui::Button(world, "MoreGames", &info, {130, 1555, 400, 130}, colors::kSky, menu, &MainManager::MoreGames,
+             {.caption = "MORE GAMES", .icon = "star", .captionName = "ReviewsText"});
+  ui::Button(world, "FacebookWebSite", &info, {550, 1555, 400, 130}, colors::kSky, menu,
+             &MainManager::FacebookWebSite, {.icon = "chat"});
+  ui::Button(world, "ExitButton", &info, {130, 1710, 820, 125}, colors::kBad, menu, &MainManager::ExitButton,
+             {.caption = "EXIT", .icon = "exit", .captionName = "GameEndText"});
+  menu.InpomationPannel = info;
+}
+
+void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
+  ui::HelpPanel help = ui::BuildHelpPanel(
+      world, &canvas, {"helpObj", "", {"HelpStringText1", "HelpStringText2", "HelpStringText3"}}, menu,
+      "MainHelpButtonExit", &MainManager::MainHelpButtonExit, &MainManager::LeftHelpBtn,
+      &MainManager::RightHelpBtn);
+  menu.helpObj = *help.panel;
+  menu.HelpImg1 = *help.pages[0];
+  menu.HelpImg2 = *help.pages[1];
+  menu.HelpImg3 = *help.pages[2];
+
+  // Games services: sign-in, achievements and leaderboards join this card.
+  auto& google = ui::Backdrop(world, "GoogleObj", &canvas);
+  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1360});
+  ui::ImageOf(ui::Panel(world, "GoogleBadge", &google, {470, 290, 140, 140}, colors::kAccent, 70)).icon = "trophy";
+  ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
+             &MainManager::GooglePannelExit, {.icon = "close"});
+  google.SetActive(false);
+  menu.GoogleObj = google;
+
+  // Languages: the thirty language buttons join this card.
+  auto& languages = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
+  ui::Card(world, "LANGUAGEPannelCard", &languages, {40, 195, 1000, 1700});
+  ui::Text(world, "LanguageChoiceText", &languages, {170, 220, 680, 130}, "LANGUAGE", 70, colors::kInk).wrap =
+      true;
+  ui::Button(world, "LANGUAGEPannelExit", &languages, {880, 215, 130, 130}, colors::kCalm, local,
+             &MainLocal::LANGUAGEPannelExit, {.icon = "close"});
+  languages.SetActive(false);
+  local.LANGUAGEPannelObj = languages;
+
+  // The language confirmation: its yes and no join this card.
+  auto& confirm = ui::Backdrop(world, "LANGUAGEPYesorNo", &canvas);
+  ui::Card(world, "LANGUAGEPYesorNoCard", &confirm, {140, 740, 800, 600});
+  ui::Text(world, "LanguageyesnoText", &confirm, {190, 790, 700, 330},
+           "Use this language? The game restarts to change it.", 56)
+      .wrap = true;
+  confirm.SetActive(false);
+  local.LANGUAGEPYesorNo = confirm;
+
+  // Leaving: below the middle banner, which shows while the question stands.
+  auto& exit = ui::Backdrop(world, "EscapeExitPannel", &canvas);
+  ui::Card(world, "EscapeExitCard", &exit, {140, 740, 800, 600});
+  ui::ImageOf(ui::Panel(world, "EscapeExitBadge", &exit, {475, 770, 130, 130}, colors::kBad, 65)).icon = "exit";
+  ui::Text(world, "EscapeExitText", &exit, {190, 920, 700, 220}, "Leave the game?", 60).wrap = true;
+  ui::Button(world, "EscapebuttonYes", &exit, {190, 1170, 330, 130}, colors::kBad, menu,
+             &MainManager::EscapebuttonYes, {.icon = "check"});
+  ui::Button(world, "EscapebuttonNo", &exit, {560, 1170, 330, 130}, colors::kCalm, menu,
+             &MainManager::EscapebuttonNo, {.icon = "close"});
+  exit.SetActive(false);
+  menu.EscapeExitPannel = exit;
+}
+
+}  // namespace
+
 void BuildMainScene(engine::World& world) {
-  namespace colors = ui::colors;
   PlaceAudioManager(world);
   auto& menu = world.CreateObject("MainManager").AddComponent<MainManager>();
-  auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, {0.36f, 0.62f, 0.93f, 1}, 0);
+  auto& local = world.CreateObject("MainLocal").AddComponent<MainLocal>();
+  auto& share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
+  auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, colors::kSky, 0);
   ui::ImageOf(canvas).blocksPointer = false;
-  ui::Text(world, "TitleText", &canvas, {90, 330, 900, 200}, "HELIX DROP", 130, colors::kWhite);
-  ui::Panel(world, "ScoreCard", &canvas, {190, 640, 700, 330}, {1, 1, 1, 0.9f}, 48);
-  ui::Text(world, "BestCaption", &canvas, {190, 670, 350, 80}, "BEST", 48);
-  ui::Text(world, "ScoreCaption", &canvas, {540, 670, 350, 80}, "LAST", 48);
-  menu.BestScoreText = ui::Text(world, "BestScoreText", &canvas, {190, 750, 350, 170}, "0", 120);
-  menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 750, 350, 170}, "0", 120);
-  ui::Button(world, "GameStart", &canvas, {240, 1180, 600, 200}, colors::kAccent, menu,
-             &MainManager::GameStart, "PLAY", "play");
+  BuildTop(world, canvas, menu, share);
+  BuildSettings(world, canvas, menu, local);
+  BuildInformation(world, canvas, menu);
+  BuildPanels(world, canvas, menu, local);
+  menu.basicSound = PlaceMusic(world, "basicSound");
 }
 
 }  // namespace helix

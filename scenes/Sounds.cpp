@@ -37,4 +37,13 @@ void PlaceAudioManager(engine::World& world) {
     registry.sounds.push_back({e.name, LoadClip(world, e.file, e.name), e.volume, e.pitch, false, {}});
 }
 
+engine::AudioSource& PlaceMusic(engine::World& world, const char* name) {
+  auto& music = world.CreateObject(name).AddComponent<engine::AudioSource>();
+  music.clip = LoadClip(world, "sounds/music.wav", "music");
+  music.loop = true;
+  music.volume = 0.35f;
+  music.playOnCreate = true;
+  return music;
+}
+
 }  // namespace helix

@@ -11,5 +11,7 @@ engine::AudioClip LoadClip(engine::World& world, const char* file, const char* n
 /// Places the sound registry object "AudioManager" with "bounce", "game over", "win level" and
 /// "whoosh".
 void PlaceAudioManager(engine::World& world);
+/// Places an object `name` with the screens' soft music loop, playing from its creation.
+engine::AudioSource& PlaceMusic(engine::World& world, const char* name);
 
 }  // namespace helix

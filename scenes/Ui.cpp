@@ -1,5 +1,8 @@
 #include "scenes/Ui.h"
 
+#include <algorithm>
+#include <string>
+
 namespace helix::ui {
 
 engine::GameObject& Panel(engine::World& world, std::string_view name, engine::GameObject* parent,
@@ -25,6 +28,32 @@ engine::Label& Text(engine::World& world, std::string_view name, engine::GameObj
   label.fontSize = fontSize;
   label.color = color;
   label.SetText(text);
+  return label;
+}
+
+engine::GameObject& Backdrop(engine::World& world, std::string_view name, engine::GameObject* parent) {
+  return Panel(world, name, parent, {0, 0, 1080, 1920}, colors::kShade, 0);
+}
+
+engine::GameObject& Card(engine::World& world, std::string_view name, engine::GameObject* parent,
+                         engine::Rect rect) {
+  return Panel(world, name, parent, rect, colors::kCard, 56);
+}
+
+engine::Label& Caption(engine::World& world, std::string_view name, engine::GameObject& button,
+                       engine::Rect rect, std::string_view text, bool besideIcon, engine::Color color) {
+  // The leading icon takes a square of about the face's height; the caption keeps clear of it
+  // and of the rounded end opposite.
+  engine::Rect place = rect;
+  if (besideIcon) {
+    place.x += rect.h * 0.85f;
+    place.w -= rect.h * 0.85f + rect.h * 0.3f;
+  } else {
+    place.x += rect.h * 0.3f;
+    place.w -= rect.h * 0.6f;
+  }
+  auto& label = Text(world, name, &button, place, text, std::min(rect.h * 0.36f, 60.0f), color);
+  label.wrap = true;
   return label;
 }
 

@@ -13,12 +13,20 @@ namespace helix::ui {
 namespace colors {
 inline constexpr engine::Color kInk{0.13f, 0.14f, 0.22f, 1};
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
-inline constexpr engine::Color kCard{1, 1, 1, 0.96f};
-inline constexpr engine::Color kShade{0.08f, 0.09f, 0.16f, 0.55f};
+inline constexpr engine::Color kCard{1, 1, 1, 1};
+inline constexpr engine::Color kShade{0.08f, 0.09f, 0.16f, 0.62f};
 inline constexpr engine::Color kAccent{1.0f, 0.55f, 0.15f, 1};
 inline constexpr engine::Color kGood{0.22f, 0.78f, 0.55f, 1};
 inline constexpr engine::Color kBad{0.93f, 0.27f, 0.33f, 1};
 inline constexpr engine::Color kSoft{0.92f, 0.93f, 0.97f, 1};
+inline constexpr engine::Color kSky{0.36f, 0.62f, 0.93f, 1};
+inline constexpr engine::Color kCalm{0.42f, 0.48f, 0.62f, 1};
+// The tower's own colours, for the pictures that explain them.
+inline constexpr engine::Color kSafeRing{0.24f, 0.70f, 0.96f, 1};
+inline constexpr engine::Color kUnsafeRing{0.95f, 0.25f, 0.32f, 1};
+inline constexpr engine::Color kLastRing{1.0f, 0.78f, 0.20f, 1};
+inline constexpr engine::Color kColumn{0.90f, 0.89f, 0.86f, 1};
+inline constexpr engine::Color kBall{1.0f, 0.52f, 0.16f, 1};
 }  // namespace colors
 
 /// An object with an Image filling `rect`; the reference lives as long as the object.
@@ -33,21 +41,44 @@ engine::Label& Text(engine::World& world, std::string_view name, engine::GameObj
                     engine::Rect rect, std::string_view text, float fontSize,
                     engine::Color color = colors::kInk);
 
-/// A button bound to `method` of `target`, named after the operation, with an optional caption
-/// label (named "<name>Label") and icon.
+/// A dimmed full-screen backdrop named after a panel: the panel's object, hidden and shown as a
+/// whole, which also keeps taps from reaching what lies under it.
+engine::GameObject& Backdrop(engine::World& world, std::string_view name, engine::GameObject* parent);
+
+/// An opaque card (a panel's face) in `rect`.
+engine::GameObject& Card(engine::World& world, std::string_view name, engine::GameObject* parent,
+                         engine::Rect rect);
+
+/// What a button shows besides its face.
+struct ButtonLook {
+  std::string_view caption = {};      ///< text on the face ("" for an icon button)
+  std::string_view icon = {};         ///< icon name (see engine/render/gl/Icons.h)
+  std::string_view captionName = {};  ///< the caption label's object name; "<name>Label" when empty
+  std::string_view operation = {};    ///< the bound operation; the button's name when empty
+};
+
+/// The caption's place on a button face: beside a leading icon when there is one, wrapping onto
+/// two lines when a long text needs it.
+engine::Label& Caption(engine::World& world, std::string_view name, engine::GameObject& button,
+                       engine::Rect rect, std::string_view text, bool besideIcon,
+                       engine::Color color = colors::kWhite);
+
+/// A button bound to `method` of `target`, named after the operation (or `Operation@Panel` when a
+/// second button calls the same operation), with an optional caption and icon.
 template <class T>
 engine::Button& Button(engine::World& world, std::string_view name, engine::GameObject* parent,
                        engine::Rect rect, engine::Color color, T& target, void (T::*method)(),
-                       std::string_view caption = {}, std::string_view icon = {},
-                       std::string_view operation = {}) {
+                       const ButtonLook& look = {}) {
   auto& object = Panel(world, name, parent, rect, color, rect.h * 0.5f);
-  ImageOf(object).icon = icon;
+  ImageOf(object).icon = look.icon;
   auto& button = object.AddComponent<engine::Button>();
   button.rect = rect;
   button.color = color;
-  button.Bind(target, method, operation.empty() ? name : operation);
-  if (!caption.empty())
-    Text(world, std::string(name) + "Label", &object, rect, caption, rect.h * 0.42f, colors::kWhite);
+  std::string_view operation = look.operation.empty() ? name : look.operation;
+  button.Bind(target, method, operation);
+  if (!look.caption.empty())
+    Caption(world, look.captionName.empty() ? std::string(name) + "Label" : std::string(look.captionName),
+            object, rect, look.caption, !look.icon.empty());
   return button;
 }
 

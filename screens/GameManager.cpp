@@ -4,12 +4,29 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
+#include "screens/HelpPages.h"
 #include "screens/PrefKeys.h"
+#include "screens/ScreenSetUp.h"
+#include "services/BannerSwap.h"
 
 namespace helix {
+
+namespace {
+
+void Show(const engine::ObjectRef& ref, bool shown) {
+  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::ObjectRef& ref) {
+  engine::GameObject* o = ref.Get();
+  return o && o->ActiveSelf();
+}
+
+}  // namespace
 
 engine::Handle<GameManager> GameManager::instace;
 
@@ -24,16 +41,48 @@ std::string FormatF0(float value) {
 void GameManager::OnCreate() { instace = *this; }
 
 void GameManager::OnStart() {
-  if (engine::GameObject* panel = gameoverPannel.Get()) panel->SetActive(false);
   engine::World& world = GetWorld();
+  Show(gameoverPannel, false);
   world.GetTime().SetScale(1);
   ScreenOptimization();
+  SoundCheck = world.Prefs().GetInt(prefs::kSoundCheck, SoundCheck);
+  if (SoundCheck == 0) {
+    world.GetLog().Info("Sound : 0");
+    Show(SoundOnObj, true);
+    Show(SoundOffObj, false);
+    Show(SoundManager, true);
+    SetMasterVolume(world, 1);
+  }
+  if (SoundCheck == 1) {
+    world.GetLog().Info("Sound : 1");
+    Show(SoundOnObj, false);
+    Show(SoundOffObj, true);
+    Show(SoundManager, false);
+    SetMasterVolume(world, 0);
+  }
   world.Prefs().Save();
+}
+
+void GameManager::OnFrame() { StageBackBtn(); }
+
+void GameManager::OnApplicationPause(bool paused) {
+  engine::World& world = GetWorld();
+  if (paused) {
+    isPaused = true;
+    world.GetTime().SetScale(0);
+    SetMasterVolume(world, 0);
+    return;
+  }
+  if (!isPaused) return;
+  // Coming back always sounds, whatever the setting: the player hears the game is back.
+  SetMasterVolume(world, 1);
+  isPaused = false;
+  StopPannel();
 }
 
 void GameManager::EndGame() {
   engine::World& world = GetWorld();
-  if (engine::GameObject* panel = gameoverPannel.Get()) panel->SetActive(true);
+  Show(gameoverPannel, true);
   world.GetTime().SetScale(0);
   GameManager3* level = GameManager3::instance.Get();
   GameOverSocre = static_cast<float>(level ? level->score : 0);
@@ -48,14 +97,94 @@ void GameManager::EndGame() {
   if (auto* t = GameOverBestScoreText.Get()) t->SetText(FormatF0(GameOverBestScore));
 }
 
-void GameManager::ScreenOptimization() {
-  engine::Platform& platform = GetWorld().GetPlatform();
-  platform.SetNeverSleep(true);
-  platform.SetResolution(1080, 1920, true);
+void GameManager::StopPannel() {
+  Show(StopObj, true);
+  GetWorld().GetTime().SetScale(0);
+  PanelOpenBannerSwap();
 }
+
+void GameManager::SopPannelExit() {
+  Show(StopObj, false);
+  GetWorld().GetTime().SetScale(1);
+  PanelCloseBannerSwap();
+}
+
+void GameManager::MainRestartBtn() { Show(MainRestartObj, true); }
+void GameManager::MainRestartBtnExit() { Show(MainRestartObj, false); }
+void GameManager::MainMenuBtn() { Show(MainMenuObj, true); }
+void GameManager::MainMenuBtnExit() { Show(MainMenuObj, false); }
 
 void GameManager::GameReStart() { GetWorld().LoadScene("GameScene"); }
 
+void GameManager::ReStartButton() {
+  engine::World& world = GetWorld();
+  world.LoadScene(world.SceneBuildIndex());
+}
+
 void GameManager::MainScnen() { GetWorld().LoadScene("MainScene"); }
+
+void GameManager::SoundOnButton() {
+  engine::World& world = GetWorld();
+  Show(SoundOnObj, false);
+  Show(SoundOffObj, true);
+  SoundCheck = 1;
+  world.Prefs().SetInt(prefs::kSoundCheck, 1);
+  world.Prefs().Save();
+  if (auto* music = basicSound.Get()) music->mute = true;
+  Show(SoundManager, false);
+  SetMasterVolume(world, 0);
+}
+
+void GameManager::SoundOffButton() {
+  engine::World& world = GetWorld();
+  Show(SoundOnObj, true);
+  Show(SoundOffObj, false);
+  SoundCheck = 0;
+  world.Prefs().SetInt(prefs::kSoundCheck, 0);
+  world.Prefs().Save();
+  if (auto* music = basicSound.Get()) {
+    music->mute = false;
+    music->Play();
+  }
+  Show(SoundManager, true);
+  SetMasterVolume(world, 1);
+}
+
+// Help shows over the pause panel; while it is read the top banner stands instead of the middle
+// one, and closing help by its button brings the middle banner back.
+void GameManager::HelpButton() {
+  Show(HelpObj, true);
+  PanelCloseBannerSwap();
+}
+
+void GameManager::HelpButtonExit() {
+  Show(HelpObj, false);
+  PanelOpenBannerSwap();
+}
+
+void GameManager::RightHelpBtn() { TurnHelpPage(HelpImg1, HelpImg2, HelpImg3, true); }
+void GameManager::LeftHelpBtn() { TurnHelpPage(HelpImg1, HelpImg2, HelpImg3, false); }
+
+void GameManager::ScreenOptimization() { ApplyScreenSetUp(GetWorld()); }
+
+void GameManager::EnemyRandomAdd() {}
+
+void GameManager::StageBackBtn() {
+  engine::World& world = GetWorld();
+  if (!AndroidBackReleased(world)) return;
+  if (Shown(MainRestartObj)) {
+    Show(MainRestartObj, false);
+  } else if (Shown(MainMenuObj)) {
+    Show(MainMenuObj, false);
+  } else if (Shown(HelpObj)) {
+    // The back key leaves help with the top banner up, unlike the help panel's own button.
+    Show(HelpObj, false);
+    PanelCloseBannerSwap();
+  } else if (!Shown(StopObj)) {
+    StopPannel();
+  } else {
+    SopPannelExit();
+  }
+}
 
 }  // namespace helix

@@ -2,19 +2,137 @@
 
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/Settings.h"
+#include "screens/HelpPages.h"
 #include "screens/PrefKeys.h"
+#include "screens/ScreenSetUp.h"
+#include "services/AdmobTop.h"
+#include "services/AdsMiddle.h"
+#include "services/BannerSwap.h"
 
 namespace helix {
 
+namespace {
+
+void Show(const engine::ObjectRef& ref, bool shown) {
+  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::ObjectRef& ref) {
+  engine::GameObject* o = ref.Get();
+  return o && o->ActiveSelf();
+}
+
+}  // namespace
+
+void MainManager::OnCreate() { ScreenOptimization(); }
+
 void MainManager::OnStart() {
   engine::World& world = GetWorld();
-  if (auto* t = ScoreText.Get()) t->SetText(std::to_string(world.Prefs().GetInt(prefs::kScore)));
-  if (auto* t = BestScoreText.Get()) t->SetText(std::to_string(world.Prefs().GetInt(prefs::kBestScore)));
+  // Only the middle banner: a top banner put away on the game screen stays away until the next
+  // panel-close swap brings it back.
+  if (AdsMiddle* middle = AdsMiddle::Instance.Get()) middle->MiddleHideBanner();
+  std::int32_t best = world.Prefs().GetInt(prefs::kBestScore, 0);
+  std::int32_t last = world.Prefs().GetInt(prefs::kScore, 0);
+  if (auto* t = bestScoreText.Get()) t->SetText(std::to_string(best));
+  if (auto* t = ScoreText.Get()) t->SetText(std::to_string(last));
+  SoundCheck = world.Prefs().GetInt(prefs::kSoundCheck, SoundCheck);
+  if (SoundCheck == 0) {
+    SetMasterVolume(world, 1);
+    Show(SoundOnObj, true);
+    Show(SoundOffObj, false);
+  }
+  if (SoundCheck == 1) {
+    SetMasterVolume(world, 0);
+    Show(SoundOnObj, false);
+    Show(SoundOffObj, true);
+  }
   world.Prefs().Save();
 }
 
+void MainManager::OnFrame() {
+  if (!AndroidBackReleased(GetWorld())) return;
+  if (Shown(helpObj)) {
+    Show(helpObj, false);
+  } else if (Shown(GoogleObj)) {
+    Show(GoogleObj, false);
+  } else if (!Shown(EscapeExitPannel)) {
+    ExitButton();
+  } else {
+    EscapebuttonNo();
+  }
+}
+
 void MainManager::GameStart() { GetWorld().LoadScene("GameScene"); }
+
+void MainManager::ScreenOptimization() { ApplyScreenSetUp(GetWorld()); }
+
+void MainManager::SoundOnButton() {
+  engine::World& world = GetWorld();
+  SoundCheck = 1;
+  world.Prefs().SetInt(prefs::kSoundCheck, 1);
+  world.Prefs().Save();
+  Show(SoundOnObj, false);
+  Show(SoundOffObj, true);
+  if (auto* music = basicSound.Get()) music->mute = true;
+  SetMasterVolume(world, 0);
+}
+
+void MainManager::SoundOffButton() {
+  engine::World& world = GetWorld();
+  SoundCheck = 0;
+  world.Prefs().SetInt(prefs::kSoundCheck, 0);
+  world.Prefs().Save();
+  Show(SoundOnObj, true);
+  Show(SoundOffObj, false);
+  if (auto* music = basicSound.Get()) {
+    music->mute = false;
+    music->Play();
+  }
+  SetMasterVolume(world, 1);
+}
+
+void MainManager::MainHelpButton() { Show(helpObj, true); }
+void MainManager::MainHelpButtonExit() { Show(helpObj, false); }
+void MainManager::RightHelpBtn() { TurnHelpPage(HelpImg1, HelpImg2, HelpImg3, true); }
+void MainManager::LeftHelpBtn() { TurnHelpPage(HelpImg1, HelpImg2, HelpImg3, false); }
+
+void MainManager::Privacybutton() {
+  GetWorld().GetLog().Info("개인정보취급방침");
+  GetWorld().GetPlatform().OpenURL(settings::kPrivacyPolicyUrl);
+}
+
+void MainManager::Servicebutton() {
+  GetWorld().GetLog().Info("약관");
+  GetWorld().GetPlatform().OpenURL(settings::kTermsOfServiceUrl);
+}
+
+void MainManager::FacebookWebSite() { GetWorld().GetPlatform().OpenURL(settings::kSocialPageUrl); }
+
+void MainManager::MoreGames() { GetWorld().GetPlatform().OpenURL(settings::kStoreDeveloperPageUrl); }
+
+void MainManager::ExitButton() {
+  Show(EscapeExitPannel, true);
+  PanelOpenBannerSwap();
+}
+
+void MainManager::EscapebuttonYes() {
+  engine::World& world = GetWorld();
+  if (AdmobTop* top = AdmobTop::Instance.Get()) top->oneCount = 0;
+  world.Prefs().SetInt(prefs::kAdmobTopOneCount, 0);
+  world.Prefs().Save();
+  world.GetPlatform().Quit();
+}
+
+void MainManager::EscapebuttonNo() {
+  Show(EscapeExitPannel, false);
+  PanelCloseBannerSwap();
+}
+
+void MainManager::GooglePannelOpen() { Show(GoogleObj, true); }
+void MainManager::GooglePannelExit() { Show(GoogleObj, false); }
 
 }  // namespace helix

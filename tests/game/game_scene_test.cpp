@@ -75,6 +75,7 @@ TEST_F(GameSceneTest, BallBouncesOnTheTopRingWithTheFixedSpeedAndSound) {
   ASSERT_TRUE(bounced);
   EXPECT_NEAR(body->Velocity().y, 6, 1e-3f);
   auto sounds = Sounds();
+  std::erase(sounds, "music");  // the screen's music loop starts with the scene
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.front(), "bounce");
   Frames(120);  // it keeps bouncing on the same spot: held to its vertical line

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
@@ -203,7 +204,13 @@ bool Runner::Execute(const Step& step) {
 int Runner::Run(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     if (!Execute(step)) return kExitBadScript;
-    if (world_->GetPlatform().QuitRequested()) break;
+    if (world_->GetPlatform().QuitRequested()) {
+      // The game is over for good: one last dump shows what it left behind, then the rest of
+      // the script is skipped.
+      out_ << Dump().Dump() << "\n";
+      out_.flush();
+      break;
+    }
   }
   return kExitOk;
 }
@@ -216,6 +223,10 @@ Json ObjectState(const engine::GameObject& o) {
   if (auto* label = o.GetComponent<engine::Label>()) j.Set("text", label->Text());
   if (auto* slider = o.GetComponent<engine::Slider>()) j.Set("value", slider->Value());
   if (auto* button = o.GetComponent<engine::Button>()) j.Set("interactable", button->interactable);
+  if (auto* source = o.GetComponent<engine::AudioSource>()) {
+    j.Set("mute", source->mute);
+    j.Set("playing", source->IsPlaying());
+  }
   return j;
 }
 
@@ -233,6 +244,8 @@ Json Runner::Dump() {
   dump.Set("frame", w.FrameNumber());
   dump.Set("scene", w.SceneName());
   dump.Set("timeScale", w.GetTime().Scale());
+  auto* audio = w.FindSystem<engine::AudioSystem>();
+  dump.Set("masterVolume", audio ? audio->MasterVolume() : 1.0f);
   // Objects of the scenes, by name; copies made at run time (tower rings and the like) are the
   // play section's business. A repeated name gets "#2", "#3", ... in creation order.
   Json objects = Json::Object();
@@ -249,6 +262,17 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
+  // What the game asked of the device: pages opened, quitting, the screen set-up.
+  const engine::Platform& platform = w.GetPlatform();
+  Json device = Json::Object();
+  Json urls = Json::Array();
+  for (const auto& url : platform.OpenedURLs()) urls.Push(url);
+  device.Set("openedURLs", std::move(urls));
+  device.Set("quit", platform.QuitRequested());
+  device.Set("neverSleep", platform.NeverSleep());
+  device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
+                               (platform.FullScreen() ? " full screen" : " windowed"));
+  dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;
 }

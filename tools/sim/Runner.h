@@ -51,7 +51,8 @@ class Runner {
 
   /// Builds the world and loads the start scene. False (with a message on `err`) on failure.
   bool Start();
-  /// Runs every step; returns an exit status.
+  /// Runs every step; returns an exit status. When the game quits, one last dump is printed and
+  /// the remaining steps are skipped.
   int Run(const std::vector<Step>& steps);
   /// Carries out one step; false (with a message naming its line) when it cannot be done.
   bool Execute(const Step& step);

@@ -58,18 +58,36 @@ void Whoosh(Buffer& b, double seconds, double c0, double c1) {
   }
 }
 
-engine::AudioClipData Finish(const std::string& name, Buffer b) {
+// A soft note for a loop: a slow swell and a long fade, its tail wrapping round to the loop's
+// start so that the seam cannot be heard.
+void LoopNote(Buffer& b, int rate, double start, double seconds, double f, double amp,
+              double attack) {
+  auto first = static_cast<std::size_t>(start * rate);
+  auto count = static_cast<std::size_t>(seconds * rate);
+  double phase = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    double t = static_cast<double>(i) / rate;
+    phase += kTau * f / rate;
+    double env = std::min(1.0, t / attack) * std::pow(1.0 - t / seconds, 2.0);
+    double v = std::sin(phase) + 0.12 * std::sin(2 * phase);
+    b[(first + i) % b.size()] += amp * env * v;
+  }
+}
+
+engine::AudioClipData Finish(const std::string& name, Buffer b, int rate = kRate,
+                             bool fadeOut = true) {
   double peak = 0;
   for (double v : b) peak = std::max(peak, std::fabs(v));
   double gain = peak > 0 ? 0.85 / peak : 0;
   engine::AudioClipData clip;
   clip.name = name;
-  clip.sampleRate = kRate;
+  clip.sampleRate = rate;
   clip.samples.reserve(b.size());
-  std::size_t fade = std::min<std::size_t>(b.size(), 64);
+  std::size_t fade = fadeOut ? std::min<std::size_t>(b.size(), 64) : 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
     double v = b[i] * gain;
-    if (i + fade >= b.size()) v *= static_cast<double>(b.size() - i) / static_cast<double>(fade);
+    if (fade > 0 && i + fade >= b.size())
+      v *= static_cast<double>(b.size() - i) / static_cast<double>(fade);
     clip.samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767)));
   }
   return clip;
@@ -108,6 +126,21 @@ std::vector<engine::AudioClipData> MakeAll() {
     Buffer b = Silence(0.05);
     Tone(b, 0, 0.05, 1400, 1100, 1.0, 90);
     out.push_back(Finish("click", b));
+  }
+  {  // the screens' music: eight seconds of soft chords and a slow arpeggio, looping seamlessly
+    constexpr int kMusicRate = 11025;
+    Buffer b(static_cast<std::size_t>(8.0 * kMusicRate), 0.0);
+    const double chords[4][3] = {{261.63, 329.63, 392.00},   // C
+                                 {220.00, 261.63, 329.63},   // A minor
+                                 {174.61, 220.00, 261.63},   // F
+                                 {196.00, 246.94, 293.66}};  // G
+    for (int c = 0; c < 4; ++c) {
+      for (double f : chords[c]) LoopNote(b, kMusicRate, 2.0 * c, 2.6, f * 0.5, 0.22, 0.5);
+      const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+      for (int k = 0; k < 8; ++k)
+        LoopNote(b, kMusicRate, 2.0 * c + 0.25 * k, 0.9, chords[c][pattern[k]] * 2.0, 0.12, 0.01);
+    }
+    out.push_back(Finish("music", b, kMusicRate, false));
   }
   return out;
 }

@@ -198,7 +198,57 @@ float Menu(P p) {
   return Union(bars, Capsule(p, {-0.55f, 0.45f}, {0.55f, 0.45f}, 0.1f));
 }
 
-constexpr std::array<Entry, 17> kIcons{{
+float Trophy(P p) {
+  const std::array<P, 6> cup{P{-0.46f, -0.64f}, P{0.46f, -0.64f}, P{0.38f, -0.16f},
+                             P{0.14f, 0.1f},    P{-0.14f, 0.1f},  P{-0.38f, -0.16f}};
+  float handles = Union(Arc(p, {-0.44f, -0.36f}, 0.2f, 0.065f, 90, 270),
+                        Arc(p, {0.44f, -0.36f}, 0.2f, 0.065f, -90, 90));
+  float stand = Union(Box(p, {0, 0.28f}, {0.08f, 0.2f}, 0.02f), Box(p, {0, 0.56f}, {0.36f, 0.1f}, 0.04f));
+  return Union(Union(Polygon(p, cup) - 0.02f, handles), stand);
+}
+float Language(P p) {
+  // A globe: its outline, the equator and two parallels, the central meridian and an oval one.
+  const float r = 0.64f;
+  float outline = std::fabs(Circle(p, {0, 0}, r)) - 0.075f;
+  float lines = Capsule(p, {-r, 0}, {r, 0}, 0.06f);
+  lines = Union(lines, Capsule(p, {-0.54f, -0.33f}, {0.54f, -0.33f}, 0.055f));
+  lines = Union(lines, Capsule(p, {-0.54f, 0.33f}, {0.54f, 0.33f}, 0.055f));
+  lines = Union(lines, Capsule(p, {0, -r}, {0, r}, 0.06f));
+  lines = Union(lines, std::fabs(Len(P{p.x * 2.1f, p.y}) - r) / 2.1f - 0.05f);
+  return Union(outline, std::max(lines, Circle(p, {0, 0}, r)));
+}
+float Exit(P p) {
+  // A door frame open on the right, and an arrow going out through the opening.
+  float frame = std::fabs(Box(p, {-0.28f, 0}, {0.34f, 0.62f}, 0.08f)) - 0.07f;
+  frame = Subtract(frame, Box(p, {0.1f, 0}, {0.2f, 0.26f}, 0));
+  float arrow = Capsule(p, {-0.2f, 0}, {0.64f, 0}, 0.085f);
+  arrow = Union(arrow, Union(Capsule(p, {0.64f, 0}, {0.38f, -0.26f}, 0.085f),
+                             Capsule(p, {0.64f, 0}, {0.38f, 0.26f}, 0.085f)));
+  return Union(frame, arrow);
+}
+float Shield(P p) {
+  const std::array<P, 6> shape{P{0, -0.72f},  P{0.56f, -0.48f}, P{0.5f, 0.12f},
+                               P{0, 0.72f},   P{-0.5f, 0.12f},  P{-0.56f, -0.48f}};
+  float tick = Union(Capsule(p, {-0.24f, 0.02f}, {-0.06f, 0.2f}, 0.07f),
+                     Capsule(p, {-0.06f, 0.2f}, {0.26f, -0.18f}, 0.07f));
+  return Subtract(Polygon(p, shape), tick);
+}
+float Document(P p) {
+  float page = Box(p, {0, 0}, {0.44f, 0.62f}, 0.1f);
+  float lines = Capsule(p, {-0.22f, -0.3f}, {0.22f, -0.3f}, 0.055f);
+  lines = Union(lines, Capsule(p, {-0.22f, 0}, {0.22f, 0}, 0.055f));
+  lines = Union(lines, Capsule(p, {-0.22f, 0.3f}, {0.1f, 0.3f}, 0.055f));
+  return Subtract(page, lines);
+}
+float Chat(P p) {
+  const std::array<P, 3> tail{P{-0.34f, 0.2f}, P{0.0f, 0.2f}, P{-0.42f, 0.66f}};
+  float bubble = Union(Box(p, {0, -0.12f}, {0.64f, 0.42f}, 0.22f), Polygon(p, tail));
+  float dots = Union(Circle(p, {-0.3f, -0.12f}, 0.09f),
+                     Union(Circle(p, {0, -0.12f}, 0.09f), Circle(p, {0.3f, -0.12f}, 0.09f)));
+  return Subtract(bubble, dots);
+}
+
+constexpr std::array<Entry, 23> kIcons{{
     {"play", Play},
     {"pause", Pause},
     {"close", Close},
@@ -216,6 +266,12 @@ constexpr std::array<Entry, 17> kIcons{{
     {"star", Star},
     {"check", Check},
     {"menu", Menu},
+    {"trophy", Trophy},
+    {"language", Language},
+    {"exit", Exit},
+    {"shield", Shield},
+    {"document", Document},
+    {"chat", Chat},
 }};
 
 constexpr auto kNames = [] {

@@ -2,7 +2,8 @@
 // The icons the renderer draws for Image::icon, made from simple shapes rather than image files.
 //
 // Names: "play", "pause", "close", "arrow-left", "arrow-right", "home", "restart", "share",
-// "help", "sound-on", "sound-off", "music-on", "music-off", "settings", "star", "check", "menu".
+// "help", "sound-on", "sound-off", "music-on", "music-off", "settings", "star", "check", "menu",
+// "trophy", "language", "exit", "shield", "document", "chat".
 //
 // An Image with an icon is its rounded rectangle with the icon on it: white on strong or dark
 // colours, ink on pale ones (white when the rectangle is see-through). The icon is a square in the

@@ -1,4 +1,4 @@
-#include "scenes/SceneParts.h"
+#include "scenes/BallAndColumn.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Scene furniture: small components that dress the scenes and carry no game rules.
+// The tower column and the ball's dressing: small components of the play scene that carry no
+// game rules (the column sized to the tower, a cap on the fall speed, a puff where the ball lands).
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 

@@ -1,0 +1,7 @@
+#include "services/AndroidShare.h"
+
+namespace helix {
+
+void AndroidShare::Share() {}
+
+}  // namespace helix
