@@ -61,7 +61,8 @@ int Run(int argc, char** argv) {
   run.platform = options.platform;
   // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
   // why even where there is no log file to look in.
-  run.echoLog = true;
+  run.echoLog = !options.quiet;
+  run.echoErrors = true;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
@@ -79,7 +80,6 @@ int Run(int argc, char** argv) {
   bool windowFailed = false;
   long long framesShown = 0;
   run.prepareWorld = [&](engine::World& world) {
-    if (options.quiet) world.GetLog().SetEcho(engine::LogEcho::kErrors);
     if (!defaultPrefs.empty()) world.GetLog().OpenFile(defaultPrefs.parent_path() / "helix.log");
     world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
     window = engine::GameWindow::Open(windowOptions, world.GetLog());

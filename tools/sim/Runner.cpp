@@ -22,7 +22,9 @@ Runner::~Runner() = default;
 bool Runner::Start() {
   world_ = std::make_unique<engine::World>();
   engine::World& w = *world_;
-  w.GetLog().SetEcho(options_.echoLog);
+  w.GetLog().SetEcho(options_.echoLog      ? engine::LogEcho::kAll
+                     : options_.echoErrors ? engine::LogEcho::kErrors
+                                           : engine::LogEcho::kNone);
   w.GetRandom().Seed(options_.seed);
   w.GetPlatform().SetSystemLanguage(options_.lang);
   w.GetPlatform().SetRunning(options_.platform);

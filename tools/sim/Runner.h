@@ -25,6 +25,7 @@ struct RunnerOptions {
   std::string lang = "en";
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   bool echoLog = true;    ///< engine log lines also go to standard error
+  bool echoErrors = false;  ///< with echoLog off, error lines still go to standard error
   /// Registers the scenes to run; empty: the game's own.
   std::function<void(engine::World&)> registerScenes;
   /// Called once the world is made, before the start scene loads (the windowed game installs its

@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--quiet") {
+      // Quiet keeps the plain lines off the terminal, never the errors.
       options.echoLog = false;
+      options.echoErrors = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--lang" ||
                arg == "--seed" || arg == "--platform") {
       if (!value(v)) return Usage(arg + " needs a value");

@@ -95,6 +95,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     log.Error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
+    // The driver is loaded all the same; kept, the sanitizers can still read what it holds.
+    PinGraphicsLibraries();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
