@@ -9,6 +9,14 @@
 
 namespace helix::app {
 
+namespace {
+
+// Taken while the program's statics are set up, before main: as close to the start of the
+// process as our own code gets.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
 std::string StatsLine(engine::GameWindow& window) {
   const engine::FrameStats& frames = window.Stats();
   sim::Json j = sim::Json::Object();
@@ -23,8 +31,7 @@ std::string StatsLine(engine::GameWindow& window) {
     j.Set("widgets", renderer->Stats().widgets);
   }
   if (auto first = window.FirstPresent()) {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(first->time_since_epoch());
-    j.Set("firstPresentNs", static_cast<long long>(ns.count()));
+    j.Set("firstPresentMs", std::chrono::duration<double, std::milli>(*first - kProgramStart).count());
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

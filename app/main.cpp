@@ -10,6 +10,7 @@
 #include "app/Stats.h"
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/SdlSession.h"
+#include "engine/app/sdl/WindowMode.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Random.h"
@@ -56,6 +57,7 @@ int Run(int argc, char** argv) {
   // The user's data folder holds the preference store and the log.
   std::filesystem::path defaultPrefs = engine::DefaultPrefsPath("helix");
   sim::RunnerOptions run;
+  run.program = "helix";
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
@@ -72,7 +74,10 @@ int Run(int argc, char** argv) {
   windowOptions.window.width = options.width;
   windowOptions.window.height = options.height;
   windowOptions.window.vsync = options.vsync && !scripted;
+  windowOptions.window.fullScreen = engine::StartsFullScreen(
+      {.playerFullScreen = options.fullScreen, .sizeGiven = options.width > 0, .scripted = scripted});
   windowOptions.playerFullScreen = options.fullScreen;
+  windowOptions.followGameFullScreen = options.platform == engine::RuntimePlatform::kAndroid;
   windowOptions.pace = options.vsync && !scripted;
   windowOptions.openUrls = !scripted;
 
@@ -105,6 +110,9 @@ int Run(int argc, char** argv) {
     } else {
       for (long long n = 0; window->Step();)
         if (options.frames > 0 && ++n >= options.frames) break;
+      // However play ended (the window closed, the game quit, SIGTERM through SDL's quit event,
+      // the frame limit), what the game wrote in memory is saved.
+      runner.Finish();
     }
     if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
       std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";

@@ -31,6 +31,10 @@ std::int32_t ProgressPercent(std::int32_t passed, std::int32_t total) {
   return static_cast<std::int32_t>(p);
 }
 
+std::int32_t NextLevelIndex(std::int32_t level) {
+  return level == INT32_MAX ? INT32_MAX : level + 1;
+}
+
 void GameManager3::OnCreate() {
   instance = *this;
   currentLevelIndex = GetWorld().Prefs().GetInt(prefs::kCurrentLevelIndex, 1);
@@ -47,7 +51,8 @@ void GameManager3::OnStart() {
 void GameManager3::OnFrame() {
   engine::World& world = GetWorld();
   if (auto* t = currentLevelText.Get()) t->SetText(std::to_string(currentLevelIndex));
-  if (auto* t = nextLevelText.Get()) t->SetText(std::to_string(static_cast<std::int64_t>(currentLevelIndex) + 1));
+  // The label names the level that a completed level really leads to.
+  if (auto* t = nextLevelText.Get()) t->SetText(std::to_string(NextLevelIndex(currentLevelIndex)));
   const HelixManager* tower = world.FindFirst<HelixManager>();
   std::int32_t rings = tower ? tower->numberOfRings : 0;
   if (auto* s = gameProgressSlider.Get())
@@ -62,9 +67,7 @@ void GameManager3::OnFrame() {
     if (engine::GameObject* panel = levelCompletedPanel.Get()) panel->SetActive(true);
     if (world.GetInput().PressBegan()) {
       score = 0;
-      // A stored level at the top of the integer range stays there instead of overflowing.
-      std::int32_t next = currentLevelIndex == INT32_MAX ? INT32_MAX : currentLevelIndex + 1;
-      world.Prefs().SetInt(prefs::kCurrentLevelIndex, next);
+      world.Prefs().SetInt(prefs::kCurrentLevelIndex, NextLevelIndex(currentLevelIndex));
       world.LoadScene("GameScene");
     }
   }

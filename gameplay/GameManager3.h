@@ -47,4 +47,8 @@ class GameManager3 : public engine::ComponentOf<GameManager3> {
 /// Progress in whole percent: passed × 100 ÷ total in 32-bit integer arithmetic, 0 when total is 0.
 std::int32_t ProgressPercent(std::int32_t passed, std::int32_t total);
 
+/// The level after `level`: level + 1, staying at the top of the 32-bit range instead of
+/// overflowing. The next-level label and the stored next level both come from it.
+std::int32_t NextLevelIndex(std::int32_t level);
+
 }  // namespace helix

@@ -31,9 +31,9 @@ inline constexpr float kMaxFallSpeed = 16;
 inline constexpr float kBallStartHeight = 2.5f;
 
 /// Camera: behind and above the ball, looking down at the tower.
-inline constexpr engine::Vec3 kCameraOffset{0, 5.5f, -11.5f};
-inline constexpr float kCameraPitchDegrees = 24;
-inline constexpr float kCameraFov = 62;
+inline constexpr engine::Vec3 kCameraOffset{0, 4.5f, -10.5f};
+inline constexpr float kCameraPitchDegrees = 34;
+inline constexpr float kCameraFov = 60;
 /// Fraction of the way the camera closes on its goal each frame.
 inline constexpr float kCameraSmooth = 0.1f;
 

@@ -1,6 +1,8 @@
-// Placeholder bodies of the two banner components until the ad layer is in: the single-instance
-// rule and the swap state only.
+// The two banner components. Neither listens to the ad layer: what the game shows depends only on
+// what it asked for, so a load that never arrives leaves an empty banner area and nothing else.
+#include "engine/platform/Ads.h"
 #include "engine/scene/World.h"
+#include "game/Settings.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"
 
@@ -9,8 +11,17 @@ namespace helix {
 engine::Handle<AdmobTop> AdmobTop::Instance;
 engine::Handle<AdsMiddle> AdsMiddle::Instance;
 
+namespace {
+
+engine::AdSdk& Sdk(engine::Component& c) {
+  return c.GetWorld().GetSystem<engine::AdSystem>().Sdk();
+}
+
+}  // namespace
+
 void AdmobTop::OnCreate() {
   adsMobCheckingNumber = 0;
+  // A scene loaded again brings a copy of its own: the banner of the first one stays.
   if (Instance) {
     GetWorld().Remove(Object());
     return;
@@ -18,10 +29,29 @@ void AdmobTop::OnCreate() {
   Instance = *this;
   GetWorld().KeepAcrossLoads(Object());
 }
-void AdmobTop::OnStart() { RequestBanner(); }
-void AdmobTop::RequestBanner() {}
-void AdmobTop::ShowBanner() { adsMobCheckingNumber = 0; }
-void AdmobTop::HideBanner() { adsMobCheckingNumber = 1; }
+
+void AdmobTop::OnStart() {
+  RequestBanner();
+}
+
+void AdmobTop::RequestBanner() {
+  engine::AdSdk& sdk = Sdk(*this);
+  banner = sdk.CreateBannerView(settings::kTopAdUnitId, engine::AdSize::SmartBanner(),
+                                engine::AdPosition::kTop);
+  // Never shown explicitly: a loaded view shows its ad by itself unless it has been hidden.
+  sdk.LoadAd(banner, sdk.BuildRequest());
+}
+
+void AdmobTop::ShowBanner() {
+  // Before start there is no view to act on; the state still records what the game asked for.
+  if (banner) Sdk(*this).Show(banner);
+  adsMobCheckingNumber = 0;
+}
+
+void AdmobTop::HideBanner() {
+  if (banner) Sdk(*this).Hide(banner);
+  adsMobCheckingNumber = 1;
+}
 
 void AdsMiddle::OnCreate() {
   if (Instance) {
@@ -31,9 +61,28 @@ void AdsMiddle::OnCreate() {
   Instance = *this;
   GetWorld().KeepAcrossLoads(Object());
 }
-void AdsMiddle::OnStart() { RequestBanner(); }
-void AdsMiddle::RequestBanner() {}
-void AdsMiddle::MiddleShowBanner() {}
-void AdsMiddle::MiddleHideBanner() {}
+
+void AdsMiddle::OnStart() {
+  RequestBanner();
+}
+
+void AdsMiddle::RequestBanner() {
+  engine::AdSdk& sdk = Sdk(*this);
+  Middlebanner = sdk.CreateBannerView(settings::kMiddleAdUnitId, engine::AdSize::Fixed(300, 250),
+                                      engine::AdPosition::kTop);
+  // No ad yet: the middle banner stays empty until its first show.
+  request = sdk.BuildRequest();
+}
+
+void AdsMiddle::MiddleShowBanner() {
+  if (!Middlebanner) return;
+  engine::AdSdk& sdk = Sdk(*this);
+  sdk.LoadAd(Middlebanner, request);
+  sdk.Show(Middlebanner);
+}
+
+void AdsMiddle::MiddleHideBanner() {
+  if (Middlebanner) Sdk(*this).Hide(Middlebanner);
+}
 
 }  // namespace helix

@@ -3,6 +3,7 @@
 // One kept instance serves the whole run; a later copy removes its own object at creation.
 #include <cstdint>
 
+#include "engine/platform/AdSdk.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -13,6 +14,8 @@ class AdmobTop : public engine::ComponentOf<AdmobTop> {
   /// The kept instance; empty until the first one is created.
   static engine::Handle<AdmobTop> Instance;
 
+  /// The top banner view, made at start and never replaced (0 before start).
+  engine::AdViewHandle banner = 0;
   /// 0: the top banner is up; 1: the game has hidden it (the middle banner stands in its place).
   std::int32_t adsMobCheckingNumber = 0;
   /// 0 at creation; the main menu's exit confirmation sets it to 0 again.

@@ -3,7 +3,10 @@
 // presenting a frame, without waiting for the display) and draw calls per frame; then the cold
 // start (process start to first presented frame) and peak resident memory of the real game.
 //
-//   helix_window_bench [--frames N] [--runs N]
+//   helix_window_bench [--frames N] [--runs N] [--compare OTHER-HELIX]
+//
+// --compare plays the same script with another build of the game (an older one, say) too and
+// prints its figures beside this build's, from the same run on the same server.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,10 +84,11 @@ Figures RunInProcess(int frames, Build build) {
 }
 
 // Runs the helix executable with `args`; its --stats line parsed, and when it was started.
-std::optional<sim::Json> RunGame(std::vector<std::string> args, Clock::time_point& started) {
+std::optional<sim::Json> RunGame(const std::string& exe, std::vector<std::string> args,
+                                 Clock::time_point& started) {
   int out[2];
   if (pipe(out) != 0) return std::nullopt;
-  std::vector<std::string> argv = {HELIX_EXE, "--windowed", "--quiet", "--lang", "en", "--stats"};
+  std::vector<std::string> argv = {exe, "--windowed", "--quiet", "--lang", "en", "--stats"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
@@ -124,8 +128,10 @@ double Number(const sim::Json& j, const char* key) {
 
 int main(int argc, char** argv) {
   int frames = 600, runs = 7;
+  std::string compare;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string arg = argv[i];
+    if (arg == "--compare") compare = argv[i + 1];
     if (arg == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
     if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
@@ -175,33 +181,43 @@ int main(int argc, char** argv) {
   }
 
   // The real game in its own process: a played script, and the first frame of cold starts.
-  Clock::time_point started;
-  auto played = RunGame({"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"}, started);
-  if (!played) {
-    std::cerr << "helix_window_bench: the game run failed\n";
-    return 1;
+  std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
+  if (!compare.empty()) games.emplace_back("compared", compare);
+  double peakKb = 0;
+  for (const auto& [label, exe] : games) {
+    Clock::time_point started;
+    auto played = RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"},
+                          started);
+    if (!played) {
+      std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
+      return 1;
+    }
+    Figures game;
+    game.median = Number(*played, "frameMedianMs");
+    game.p99 = Number(*played, "frameP99Ms");
+    game.drawCalls = Number(*played, "drawCallsMean");
+    game.maxDrawCalls = static_cast<int>(Number(*played, "drawCallsMax"));
+    game.instances = static_cast<int>(Number(*played, "meshInstances"));
+    Print(label + ", scripted play", game);
+    if (label == "game") peakKb = Number(*played, "maxRssKb");
+    std::vector<double> cold;
+    for (int i = 0; i < runs; ++i) {
+      auto first = RunGame(exe, {"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
+      if (!first) continue;
+      if (first->Get("firstPresentMs")) {
+        cold.push_back(Number(*first, "firstPresentMs"));
+      } else {  // older builds report a steady-clock reading instead
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
+        cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
+      }
+      if (label == "game") peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
+    }
+    std::sort(cold.begin(), cold.end());
+    if (!cold.empty())
+      std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
+                  (label + ", cold start").c_str(), cold[cold.size() / 2], cold.front(),
+                  cold.back(), cold.size());
   }
-  Figures game;
-  game.median = Number(*played, "frameMedianMs");
-  game.p99 = Number(*played, "frameP99Ms");
-  game.drawCalls = Number(*played, "drawCallsMean");
-  game.maxDrawCalls = static_cast<int>(Number(*played, "drawCallsMax"));
-  game.instances = static_cast<int>(Number(*played, "meshInstances"));
-  Print("game, scripted play", game);
-  std::vector<double> cold;
-  double peakKb = Number(*played, "maxRssKb");
-  for (int i = 0; i < runs; ++i) {
-    auto first = RunGame({"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
-    if (!first) continue;
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
-    cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
-    peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
-  }
-  std::sort(cold.begin(), cold.end());
-  if (!cold.empty())
-    std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
-                "cold start to first frame", cold[cold.size() / 2], cold.front(), cold.back(),
-                cold.size());
   std::printf("%-28s %6.1f MB\n", "peak memory (game)", peakKb / 1024);
   std::filesystem::remove_all(data);
   return 0;

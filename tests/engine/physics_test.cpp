@@ -117,6 +117,11 @@ struct Scenario {
   std::function<void(Scene&)> check = nullptr;  // optional, after the run
 };
 
+// Test listings and failures show a case by its name.
+void PrintTo(const Scenario& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const Scenario kScenarios[] = {
     {"LandsOnABox",
      [](Scene& s) {
@@ -267,6 +272,10 @@ struct DeliveryCase {
   Order expected;
   bool logsAnError = false;
 };
+
+void PrintTo(const DeliveryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const DeliveryCase kDeliveryCases[] = {
     {"NoAction",

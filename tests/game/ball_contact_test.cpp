@@ -27,6 +27,12 @@ struct Case {
   std::vector<std::string> sounds;
 };
 
+// Test listings and failures show a case by its floor.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << (*c.floorMaterial ? c.floorMaterial : "no renderer")
+      << (c.withRegistry ? "" : ", no sound registry");
+}
+
 class BallContactTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {

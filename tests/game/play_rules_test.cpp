@@ -190,6 +190,39 @@ TEST_F(PlayRulesTest, CompletedLevelAdvancesOnlyOnANewPressAndGameOverRunsFirst)
   EXPECT_EQ(world.GetTime().Scale(), 1);
 }
 
+TEST_F(PlayRulesTest, NextLevelLabelNamesTheLevelThatIsStoredNext) {
+  struct Case {
+    std::int32_t stored;
+    const char* current;
+    const char* next;
+  } cases[] = {{1, "1", "2"},
+               {41, "41", "42"},
+               {INT32_MAX - 1, "2147483646", "2147483647"},
+               {INT32_MAX, "2147483647", "2147483647"}};
+  NoFixtureWorld();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    engine::World w;
+    GameManager3::ResetShared();
+    w.RegisterScene("GameScene", 1, [](engine::World&) {});
+    w.Prefs().SetInt("CurrentLevelIndex", c.stored);
+    auto& level = w.CreateObject("Level").AddComponent<GameManager3>();
+    level.currentLevelText = w.CreateObject("currentLevelText").AddComponent<engine::Label>();
+    level.nextLevelText = w.CreateObject("nextLevelText").AddComponent<engine::Label>();
+    w.Frame(kFrame);
+    EXPECT_EQ(level.currentLevelText->Text(), c.current);
+    EXPECT_EQ(level.nextLevelText->Text(), c.next);
+
+    GameManager3::levelCompleted = true;
+    engine::InputFrame press;
+    press.pointerDown = true;
+    w.GetInput().BeginFrame(press);
+    w.Frame(kFrame);
+    EXPECT_EQ(std::to_string(w.Prefs().GetInt("CurrentLevelIndex")), c.next)
+        << "the label promised another level than the one stored";
+  }
+}
+
 TEST_F(PlayRulesTest, RotationFollowsTheDragScaledByFrameTime) {
   auto& tower = world.CreateObject("Tower");
   tower.AddComponent<Rotator>();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/scene/Log.h"
 #include "engine/ui/Widgets.h"
 
 namespace sim {
@@ -17,6 +18,7 @@ class Toggle : public engine::ComponentOf<Toggle> {
  public:
   void Open() { GetWorld().Prefs().SetInt("opened", GetWorld().Prefs().GetInt("opened") + 1); }
   void Save() { GetWorld().Prefs().Save(); }
+  void Quit() { GetWorld().GetPlatform().Quit(); }
 };
 
 // A small menu: one working button, one hidden, one dimmed, one under a panel.
@@ -37,6 +39,9 @@ void MenuScene(engine::World& w) {
   auto& save = w.CreateObject("Save").AddComponent<engine::Button>();
   save.rect = {500, 0, 200, 200};
   save.Bind(controller, &Toggle::Save, "Save");
+  auto& quit = w.CreateObject("Quit").AddComponent<engine::Button>();
+  quit.rect = {800, 0, 200, 200};
+  quit.Bind(controller, &Toggle::Quit, "Quit");
   w.CreateObject("Score").AddComponent<engine::Label>().SetText("Best: 7 \"quoted\"");
   w.CreateObject("Score").AddComponent<engine::Slider>().SetValue(0.5f);
 }
@@ -46,10 +51,11 @@ struct RunResult {
   std::string out, err;
 };
 
-RunResult RunScript(const std::string& text) {
+RunResult RunScript(const std::string& text, const std::string& prefsFile = {}) {
   std::ostringstream out, err;
   RunnerOptions options;
   options.echoLog = false;
+  options.prefsFile = prefsFile;
   options.registerScenes = [](engine::World& w) { w.RegisterScene("MainScene", 0, MenuScene); };
   Runner runner(options, out, err);
   EXPECT_TRUE(runner.Start());
@@ -81,6 +87,7 @@ TEST(RunnerTest, PressThatCannotReachItsButtonIsAClearError) {
     const char* message;
   } cases[] = {
       {"frames 1\npress Nothing", "line 2: no button is bound to \"Nothing\""},
+      {"frames 1\n\ncall Nothing", "line 3: no button is bound to \"Nothing\""},
       {"press Hidden", "line 1: the button bound to \"Hidden\" is hidden"},
       {"press Dimmed", "line 1: the button bound to \"Dimmed\" is not interactable"},
       {"press Covered", "line 1: the button bound to \"Covered\" is covered by 'Panel'"},
@@ -90,6 +97,142 @@ TEST(RunnerTest, PressThatCannotReachItsButtonIsAClearError) {
     EXPECT_EQ(r.status, kExitBadScript) << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
   }
+}
+
+TEST(RunnerTest, CallRunsTheOperationWhereverItsButtonIsAndRunsNoFrame) {
+  RunResult r = RunScript("call Hidden\ncall Dimmed\ncall Covered\ncall Open\ndump\n");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  auto dump = Json::Parse(r.out);
+  ASSERT_TRUE(dump);
+  EXPECT_EQ(dump->Find("prefs.opened")->AsNumber(), 4);
+  EXPECT_EQ(dump->Find("frame")->AsNumber(), 0);
+}
+
+/// A folder of its own for a test's store files, gone with the test.
+struct TempFolder {
+  TempFolder() {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  std::string File(const char* name) const { return (path / name).string(); }
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("helix-runner-test-" + std::to_string(::getpid()));
+};
+
+std::int32_t StoredValue(const std::string& file, const char* key) {
+  engine::Log log;
+  engine::PrefStore store(log);
+  store.Open(file);
+  return store.GetInt(key, -1);
+}
+
+TEST(RunnerTest, WhatTheGameWroteIsSavedInTheBackgroundAndAtEveryEndOfARun) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int status;
+    std::int32_t stored;  // "opened" in the file once the runner is done
+  } cases[] = {
+      {"the script's end", "press Open\npress Open\n", kExitOk, 2},
+      {"a quit", "press Open\npress Quit\npress Open\nframes 5\n", kExitOk, 1},
+      {"a bad step", "press Open\npress Nothing\npress Open\n", kExitBadScript, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    RunResult r = RunScript(c.script, tmp.File("prefs.sqlite"));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(StoredValue(tmp.File("prefs.sqlite"), "opened"), c.stored);
+  }
+
+  TempFolder tmp;
+  RunResult r = RunScript("press Open\nbackground\ndump\nforeground\npress Open\ndump\n",
+                          tmp.File("prefs.sqlite"));
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  std::istringstream lines(r.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  auto inBackground = Json::Parse(first), back = Json::Parse(second);
+  ASSERT_TRUE(inBackground && back) << r.out;
+  EXPECT_EQ(inBackground->Find("saved.opened")->AsNumber(), 1)
+      << "saved on going to the background";
+  EXPECT_EQ(back->Find("saved.opened")->AsNumber(), 1) << "no save of its own on coming back";
+  EXPECT_EQ(StoredValue(tmp.File("prefs.sqlite"), "opened"), 2);
+}
+
+TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
+  TempFolder tmp;
+  auto run = [&](const char* text, Json& last) {
+    std::ostringstream out, err;
+    RunnerOptions options;
+    options.echoLog = false;
+    options.seed = 5;
+    options.prefsFile = tmp.File("prefs.sqlite");
+    options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
+    Runner runner(options, out, err);
+    ASSERT_TRUE(runner.Start()) << err.str();
+    ParsedScript script = ParseScript(text);
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
+    auto dump = Json::Parse(out.str());
+    ASSERT_TRUE(dump) << out.str();
+    last = *dump;
+  };
+  Json over, menu;
+  // The game is closed while the game-over panel stands: nothing in the game saves there.
+  run("press GameStart\nframes 2\nbot lose\nframes 1500\ndump\n", over);
+  ASSERT_TRUE(over.Find("play.gameOver")->AsBool());
+  ASSERT_TRUE(over.Find("objects.gameoverPannel.shown")->AsBool());
+  double best = over.Find("prefs.bestscore")->AsNumber();
+  ASSERT_GT(best, 0) << "the losing bot should pass a ring first with this seed";
+  EXPECT_EQ(over.Find("saved.bestscore"), nullptr) << "not saved before the run ends";
+
+  run("frames 1\ndump\n", menu);
+  EXPECT_EQ(menu.Find("saved.bestscore")->AsNumber(), best);
+  EXPECT_EQ(menu.Find("objects.bestScoreText.text")->AsString(),
+            std::to_string(static_cast<int>(best)));
+}
+
+TEST(RunnerTest, TheSoundChoiceSurvivesARestartOnBothScreens) {
+  TempFolder tmp;
+  auto run = [&](const char* scene, const char* text, Json& last) {
+    std::ostringstream out, err;
+    RunnerOptions options;
+    options.echoLog = false;
+    options.scene = scene;
+    options.prefsFile = tmp.File("prefs.sqlite");
+    options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
+    Runner runner(options, out, err);
+    ASSERT_TRUE(runner.Start()) << err.str();
+    ParsedScript script = ParseScript(text);
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
+    auto dump = Json::Parse(out.str());
+    ASSERT_TRUE(dump) << out.str();
+    last = *dump;
+  };
+  Json off, menu, game, on, menuAgain;
+  run("MainScene", "frames 2\npress SoundOnButton\ndump\n", off);
+  ASSERT_EQ(off.Find("masterVolume")->AsNumber(), 0);
+
+  run("MainScene", "frames 2\ndump\n", menu);
+  EXPECT_FALSE(menu.Find("objects.SoundOnObj.shown")->AsBool());
+  EXPECT_TRUE(menu.Find("objects.SoundOffObj.shown")->AsBool());
+  EXPECT_EQ(menu.Find("masterVolume")->AsNumber(), 0);
+
+  run("GameScene", "frames 2\ndump\n", game);
+  EXPECT_EQ(game.Find("log")->Dump(), "[\"Sound : 1\"]");
+  EXPECT_FALSE(game.Find("objects.SoundManager.shown")->AsBool());
+  EXPECT_EQ(game.Find("masterVolume")->AsNumber(), 0);
+
+  // Switched on again in the game, the menu of the next run sounds.
+  run("GameScene", "frames 2\npress StopPannel\npress SoundOffButton\ndump\n", on);
+  EXPECT_EQ(on.Find("masterVolume")->AsNumber(), 1);
+  run("MainScene", "frames 2\ndump\n", menuAgain);
+  EXPECT_TRUE(menuAgain.Find("objects.SoundOnObj.shown")->AsBool());
+  EXPECT_EQ(menuAgain.Find("masterVolume")->AsNumber(), 1);
 }
 
 TEST(RunnerTest, DumpsCarryTheLogSinceTheLastDump) {
@@ -145,7 +288,7 @@ TEST(MonkeyTest, PressesWhatIsShownRelaunchesAfterAQuitAndReplaysFromItsSeed) {
   std::filesystem::remove(prefs);
   std::string first = RunMonkey(4, prefs);
   std::vector<std::string> steps;
-  int relaunches = 0;
+  int relaunches = 0, leaves = 0;
   std::istringstream lines(first);
   std::optional<Json> last;
   for (std::string line; std::getline(lines, line);) {
@@ -154,15 +297,19 @@ TEST(MonkeyTest, PressesWhatIsShownRelaunchesAfterAQuitAndReplaysFromItsSeed) {
     for (const Json& entry : last->Find("log")->Items()) {
       const std::string& text = entry.AsString();
       if (text.find("started it again") != std::string::npos) ++relaunches;
+      if (text == "monkey: press Leave") ++leaves;
       if (text.rfind("monkey: ", 0) == 0) steps.push_back(text.substr(8));
     }
   }
   ASSERT_TRUE(last);
-  EXPECT_GT(relaunches, 0);
-  // What was pressed before each quit was saved, and each new launch reads it back.
-  EXPECT_EQ(last->Find("saved.quits")->AsNumber(), relaunches);
-  EXPECT_NE(last->Find("log")->Items().back().AsString().find("pressed Leave,Open,Save"),
-            std::string::npos);
+  EXPECT_GT(leaves, 0);
+  EXPECT_GE(relaunches, leaves);
+  // What was pressed before each quit was saved, and each new launch reads it back (taps may
+  // land on the button too, so there can be more than the presses).
+  EXPECT_GE(last->Find("saved.quits")->AsNumber(), leaves);
+  EXPECT_LE(last->Find("saved.quits")->AsNumber(), relaunches);
+  const std::string& done = last->Find("log")->Items().back().AsString();
+  EXPECT_NE(done.find("pressed Leave,Open,"), std::string::npos) << done;
   // The lines after "monkey: " are steps of the script language.
   std::string script;
   for (const std::string& step : steps)

@@ -7,6 +7,7 @@
 #include "engine/app/sdl/Letterbox.h"
 #include "engine/app/sdl/PointerTracker.h"
 #include "engine/app/sdl/SdlEvents.h"
+#include "engine/app/sdl/WindowMode.h"
 
 namespace engine {
 namespace {
@@ -83,6 +84,29 @@ TEST(PointerTrackerTest, MovesAddUpAndTheBackKeyComesOncePerFrame) {
   p.Cancel();
   EXPECT_FALSE(p.TakeFrame({}).pointerDown);
   EXPECT_FALSE(p.TakeFrame({}).backReleased);
+}
+
+TEST(PointerTrackerTest, OnlyTravelWithThePointerHeldCounts) {
+  // A hover, then a click on the spot: the click's frame carries no travel.
+  PointerTracker p;
+  p.Move(700, 900, 200);
+  p.Press(700, 900);
+  p.Release(700, 900);
+  InputFrame click = p.TakeFrame({});
+  EXPECT_TRUE(click.pointerDown);
+  EXPECT_FLOAT_EQ(click.moveX, 0);
+  EXPECT_FLOAT_EQ(click.pointerX, 700);
+  EXPECT_FLOAT_EQ(p.TakeFrame({}).moveX, 0);
+  // Travel after the release, before the next press, does not count either; the drag does.
+  p.Press(100, 900);
+  p.Move(160, 900, 60);
+  p.Release(160, 900);
+  p.Move(400, 900, 240);
+  p.Press(400, 900);
+  p.Move(430, 900, 30);
+  std::vector<float> moves;
+  for (int i = 0; i < 3; ++i) moves.push_back(p.TakeFrame({}).moveX);
+  EXPECT_EQ(moves, (std::vector<float>{60, 0, 30}));
 }
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -177,6 +201,24 @@ TEST(SdlEventsTest, KeysAndWindowEventsBecomeRequests) {
   EXPECT_TRUE(r.toggleFullScreen);
   EXPECT_TRUE(r.quit);
   EXPECT_EQ(r.pauseChanges, 0);
+}
+
+TEST(WindowModeTest, TheWindowOpensInTheModeThePlayerAskedFor) {
+  struct Case {
+    const char* options;
+    WindowModeChoice choice;
+    bool full;
+  };
+  const Case cases[] = {
+      {"(none)", {std::nullopt, false, false}, true},
+      {"--windowed", {false, false, false}, false},
+      {"--fullscreen", {true, false, false}, true},
+      {"--size 540x960", {std::nullopt, true, false}, false},
+      {"--size 540x960 --fullscreen", {true, true, false}, true},
+      {"--script x.sim", {std::nullopt, false, true}, false},
+      {"--script x.sim --fullscreen", {true, false, true}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StartsFullScreen(c.choice), c.full) << c.options;
 }
 
 TEST(FrameStatsTest, PercentilesAndDrawCalls) {

@@ -1,5 +1,5 @@
 // The game window around a world: the player's clicks reach buttons, going to the background
-// and back reaches components, quitting ends the loop, the game's full-screen request gives way
+// and back reaches components (and saves the preferences), quitting ends the loop, the game's full-screen request gives way
 // to the player's, and screenshots keep the logical frame at its size on screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,10 @@ namespace {
 
 class PauseJournal : public engine::ComponentOf<PauseJournal> {
  public:
-  void OnApplicationPause(bool paused) override { reports.push_back(paused); }
+  void OnApplicationPause(bool paused) override {
+    reports.push_back(paused);
+    GetWorld().Prefs().SetInt("pauses", static_cast<std::int32_t>(reports.size()));
+  }
   std::vector<bool> reports;
 };
 
@@ -36,8 +39,11 @@ class GameWindowTest : public XServerTest {
     world_.reset();
     sdl_.reset();
   }
-  void Open(std::optional<bool> playerFullScreen = std::nullopt, int width = 540) {
+  void Open(std::optional<bool> playerFullScreen = std::nullopt, int width = 540,
+            bool startFull = false, bool followsGame = false) {
     engine::GameWindowOptions options;
+    options.window.fullScreen = startFull;
+    options.followGameFullScreen = followsGame;
     options.window.width = width;
     options.window.height = 960;
     options.window.vsync = false;
@@ -83,9 +89,10 @@ TEST_F(GameWindowTest, AClickInTheWindowPressesTheButtonUnderIt) {
   EXPECT_EQ(window_->Stats().Count(), 2u);
 }
 
-TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponents) {
+TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponentsAndSavesFirst) {
   Open();
   auto& journal = world_->CreateObject("Journal").AddComponent<PauseJournal>();
+  world_->Prefs().SetInt("bestscore", 7);
   Push(SDL_APP_WILLENTERBACKGROUND);
   // The window waits in the background until the system brings it back.
   std::thread back([] {
@@ -95,6 +102,9 @@ TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponents) {
   ASSERT_TRUE(window_->Step());
   back.join();
   EXPECT_EQ(journal.reports, std::vector<bool>{true});
+  // Saved once the components had their say, before the wait: a phone may end the game there.
+  const engine::PrefStore::Values& saved = world_->Prefs().Saved();
+  EXPECT_EQ(saved, (engine::PrefStore::Values{{"bestscore", 7}, {"pauses", 1}}));
   ASSERT_TRUE(window_->Step());
   EXPECT_EQ(journal.reports, (std::vector<bool>{true, false}));
 }
@@ -115,6 +125,8 @@ TEST_F(GameWindowTest, ClosingTheWindowEndsTheLoop) {
 struct FullScreenCase {
   const char* name;
   std::optional<bool> player;
+  bool startFull;      ///< the mode the window opens in
+  bool followsGame;    ///< a phone: the game's request is carried out
   bool want;
   int frameWidth, frameHeight;  ///< the logical frame on the 1280×2000 screen
 };
@@ -126,8 +138,9 @@ void PrintTo(const FullScreenCase& c, std::ostream* os) {
 class FullScreenTest : public GameWindowTest,
                        public ::testing::WithParamInterface<FullScreenCase> {};
 
-TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
-  Open(GetParam().player);
+TEST_P(FullScreenTest, TheWindowKeepsItsModeUnlessTheGameOwnsTheScreen) {
+  const FullScreenCase& c = GetParam();
+  Open(c.player, 540, c.startFull, c.followsGame);
   auto& image = world_->CreateObject("Backdrop").AddComponent<engine::Image>();
   image.rect = {0, 0, 1080, 1920};
   image.cornerRadius = 0;
@@ -135,6 +148,8 @@ TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
   world_->GetPlatform().SetResolution(1080, 1920, true);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(window_->Step());
   EXPECT_EQ(window_->Window().FullScreen(), GetParam().want);
+  EXPECT_TRUE(world_->GetPlatform().FullScreen()) << "the game's request is kept on record";
+  EXPECT_EQ(window_->IgnoredFullScreenRequests(), c.want ? 0 : 1);
   bool sdlFull = (SDL_GetWindowFlags(window_->Window().Handle()) & SDL_WINDOW_FULLSCREEN) != 0;
   EXPECT_EQ(sdlFull, GetParam().want);
   // What is drawn fills the screen, even on an X server without a window manager to obey.
@@ -153,8 +168,12 @@ TEST_P(FullScreenTest, TheGameAsksAndThePlayersChoiceWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, FullScreenTest,
-    ::testing::Values(FullScreenCase{"GameDecides", std::nullopt, true, 1125, 2000},
-                      FullScreenCase{"PlayerWantsAWindow", false, false, 540, 960}),
+    ::testing::Values(
+        // A desktop window opened as a window stays one when the game asks for full screen.
+        FullScreenCase{"DesktopWindowStays", std::nullopt, false, false, false, 540, 960},
+        FullScreenCase{"DesktopFullScreenStays", std::nullopt, true, false, true, 1125, 2000},
+        FullScreenCase{"PhoneFollowsTheGame", std::nullopt, false, true, true, 1125, 2000},
+        FullScreenCase{"PhonePlayerWantsAWindow", false, false, true, false, 540, 960}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {

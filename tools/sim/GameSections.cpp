@@ -2,8 +2,11 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/Ads.h"
 #include "gameplay/GameManager3.h"
 #include "gameplay/HelixManager.h"
+#include "services/AdmobTop.h"
+#include "services/AdsMiddle.h"
 #include "tools/sim/Runner.h"
 
 namespace sim {
@@ -30,6 +33,27 @@ Json Play(engine::World& world) {
   return play;
 }
 
+Json Banner(const engine::LocalAdSdk* ads, engine::AdViewHandle view) {
+  const engine::LocalAdSdk::View* v = ads ? ads->Find(view) : nullptr;
+  Json b = Json::Object();
+  b.Set("shown", ads != nullptr && ads->OnScreen(view));
+  b.Set("loads", v ? v->loads : 0);
+  return b;
+}
+
+// What the player sees of the two banners (on screen: shown and holding an ad), the loads each
+// view was asked for, and the swap state of the kept top-banner component.
+Json Banners(engine::World& world) {
+  const engine::LocalAdSdk* ads = world.GetSystem<engine::AdSystem>().Local();
+  const helix::AdmobTop* top = helix::AdmobTop::Instance.Get();
+  const helix::AdsMiddle* middle = helix::AdsMiddle::Instance.Get();
+  Json banners = Json::Object();
+  banners.Set("top", Banner(ads, top ? top->banner : 0));
+  banners.Set("middle", Banner(ads, middle ? middle->Middlebanner : 0));
+  banners.Set("adsMobCheckingNumber", top ? Json(top->adsMobCheckingNumber) : Json());
+  return banners;
+}
+
 }  // namespace
 
 void AddGameSections(engine::World& world, Json& dump) {
@@ -37,16 +61,9 @@ void AddGameSections(engine::World& world, Json& dump) {
   if (auto* audio = world.FindSystem<engine::AudioSystem>())
     for (const auto& name : audio->TakePlayed()) sounds.Push(name);
   dump.Set("sounds", std::move(sounds));
-  Json banners = Json::Object();
-  for (const char* which : {"top", "middle"}) {
-    Json b = Json::Object();
-    b.Set("shown", false);
-    b.Set("loads", 0);
-    banners.Set(which, std::move(b));
-  }
-  banners.Set("adsMobCheckingNumber", 0);
-  dump.Set("banners", std::move(banners));
+  dump.Set("banners", Banners(world));
   dump.Set("play", Play(world));
+  AddServicesSection(world, dump);
 }
 
 }  // namespace sim

@@ -3,7 +3,7 @@
 //
 // Each step is one the script language has, chosen at random: taps anywhere, drags from a nudge
 // to absurd distances, the back key, a trip to the background and back, platform and language
-// changes, autoplay, and presses of whichever buttons are shown and can be pressed. A button that
+// changes, autoplay, the games-services client's answers, and presses of whichever buttons are shown and can be pressed. A button that
 // quits the game is pressed like any other; the monkey then relaunches the game (as a player
 // starting it again would) and goes on. Every step goes to the engine log as "monkey: STEP",
 // written so that the lines after "monkey: " replay as a script.
@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/LocalGamesServices.h"
+#include "services/GamesClient.h"
 #include "tools/sim/Runner.h"
 
 namespace sim {
@@ -31,7 +33,7 @@ constexpr std::array<float, 9> kDragDistances = {3, 40, 300, 1200, 5000, 1e5f, 1
 
 class Monkey {
  public:
-  explicit Monkey(std::uint64_t seed) : rng_(seed) {}
+  Monkey(std::uint64_t seed, bool servicesStep) : rng_(seed), servicesStep_(servicesStep) {}
 
   std::uint64_t Below(std::uint64_t n) { return n == 0 ? 0 : rng_() % n; }
   float Between(float lo, float hi) {
@@ -68,9 +70,12 @@ class Monkey {
     } else if (roll < 95) {
       s.kind = StepKind::kLang;
       s.word = kLanguages[Below(kLanguages.size())];
-    } else if (roll < 98) {
+    } else if (roll < 97) {
       s.kind = StepKind::kBot;
       s.word = std::array<const char*, 3>{"win", "lose", "off"}[Below(3)];
+    } else if (roll < 98 && servicesStep_) {
+      s.kind = StepKind::kServices;
+      s.word = std::array<const char*, 3>{"ok", "fail", "cancel"}[Below(3)];
     } else {
       s.kind = StepKind::kTilt;
       s.x = Between(-1, 1);
@@ -82,6 +87,7 @@ class Monkey {
 
  private:
   std::mt19937_64 rng_;
+  bool servicesStep_;  // the games-services client of the run is the local one, which can be told
   bool background_ = false;
 };
 
@@ -90,6 +96,7 @@ std::string Text(const Step& s) {
   switch (s.kind) {
     case StepKind::kFrames: out << "frames " << s.count; break;
     case StepKind::kPress: out << "press " << s.word; break;
+    case StepKind::kCall: out << "call " << s.word; break;
     case StepKind::kTap: out << "tap " << s.x << " " << s.y; break;
     case StepKind::kDrag: out << "drag " << s.x << " " << s.count; break;
     case StepKind::kBack: out << "back"; break;
@@ -99,6 +106,7 @@ std::string Text(const Step& s) {
     case StepKind::kLang: out << "lang " << s.word; break;
     case StepKind::kPlatform: out << "platform " << s.word; break;
     case StepKind::kBot: out << "bot " << s.word; break;
+    case StepKind::kServices: out << "services " << s.word; break;
     case StepKind::kDump: out << "dump"; break;
   }
   return out.str();
@@ -107,7 +115,8 @@ std::string Text(const Step& s) {
 }  // namespace
 
 int Runner::RunMonkey(std::uint64_t monkeySeed, long long frames) {
-  Monkey monkey(monkeySeed);
+  Monkey monkey(monkeySeed,
+                dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(*world_)) != nullptr);
   long long done = 0;
   long long steps = 0;
   int relaunches = 0;
@@ -116,6 +125,8 @@ int Runner::RunMonkey(std::uint64_t monkeySeed, long long frames) {
   world_->GetLog().Info("monkey: seed " + std::to_string(monkeySeed) + ", " +
                         std::to_string(frames) + " frames");
   while (done < frames) {
+    // Stopped from outside (SIGTERM, Ctrl-C): end the way a quit does.
+    if (Stopping() && !world_->GetPlatform().QuitRequested()) break;
     scenes.insert(world_->SceneName());
     Step step = monkey.Next(PressableOperations());
     step.line = static_cast<int>(steps + 1);
@@ -143,6 +154,7 @@ int Runner::RunMonkey(std::uint64_t monkeySeed, long long frames) {
   world_->GetLog().Info("monkey: done: " + std::to_string(steps) + " steps, " +
                         std::to_string(done) + " frames, " + std::to_string(relaunches) +
                         " relaunches; scenes " + visited + "; pressed " + buttons);
+  Finish();
   out_ << Dump().Dump() << "\n";
   out_.flush();
   return kExitOk;

@@ -1,17 +1,26 @@
 #include "tools/sim/Runner.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
+#include "services/GamesClient.h"
 
 namespace sim {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Set from a signal handler: only a lock-free flag may be touched there.
+volatile std::sig_atomic_t stopRequested = 0;
+}  // namespace
+
+void RequestStop() {
+  stopRequested = 1;
 }
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
@@ -40,7 +49,7 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << "helix-sim: no scene named " << Quote(scene) << "\n";
+    err_ << options_.program << ": no scene named " << Quote(scene) << "\n";
     return false;
   }
   w.LoadSceneNow(scene);
@@ -48,12 +57,15 @@ bool Runner::Start() {
 }
 
 bool Runner::Relaunch() {
-  // The level controller's shared state outlives a world in this process, as it would not
-  // outlive the game's own process.
+  // What a quit does at the end of the run (the store saves), then a new start. The level
+  // controller's shared state outlives a world in this process, as it would not outlive the
+  // game's own process.
+  Finish();
   world_.reset();
   helix::GameManager3::ResetShared();
   bot_ = BotMode::kOff;
   tilt_ = {};
+  finished_ = false;
   return Start();
 }
 
@@ -65,7 +77,13 @@ engine::InputFrame Runner::Idle() const {
   return in;
 }
 
+bool Runner::Stopping() const {
+  return stopRequested != 0 || world_->GetPlatform().QuitRequested();
+}
+
 void Runner::RunFrame(engine::InputFrame input) {
+  // A quit takes effect at the end of the frame that asked for it, as it does in the window.
+  if (Stopping()) return;
   if (bot_ != BotMode::kOff) DriveBot(bot_, *world_, input);
   pointerX_ = input.pointerX;
   pointerY_ = input.pointerY;
@@ -87,24 +105,28 @@ bool Runner::Tap(float x, float y) {
   return true;
 }
 
-engine::Button* Runner::FindPressable(const std::string& operation, std::string& why) {
-  engine::World& w = *world_;
-  engine::Button* found = nullptr;
-  bool anyBound = false;
-  for (engine::GameObject* o : w.Objects()) {
+engine::Button* Runner::FirstBound(const std::string& operation, bool shownFirst) const {
+  // Creation order; a tap can only reach a shown button, so `press` looks for one of those first.
+  engine::Button* first = nullptr;
+  for (engine::GameObject* o : world_->Objects()) {
     if (o->IsRemoved() || o->IsTemplate()) continue;
     for (const auto& c : o->Components()) {
       auto* b = dynamic_cast<engine::Button*>(c.get());
       if (!b || b->Operation() != operation) continue;
-      anyBound = true;
-      if (!found && o->ActiveInHierarchy()) found = b;
+      if (!first) first = b;
+      if (!shownFirst || o->ActiveInHierarchy()) return b;
     }
   }
-  if (!anyBound) {
+  return first;
+}
+
+engine::Button* Runner::FindPressable(const std::string& operation, std::string& why) {
+  engine::Button* found = FirstBound(operation, true);
+  if (!found) {
     why = "no button is bound to " + Quote(operation);
     return nullptr;
   }
-  if (!found) {
+  if (!found->Object().ActiveInHierarchy()) {
     why = "the button bound to " + Quote(operation) + " is hidden";
     return nullptr;
   }
@@ -113,7 +135,7 @@ engine::Button* Runner::FindPressable(const std::string& operation, std::string&
     return nullptr;
   }
   engine::Widget* top =
-      w.GetSystem<engine::UiSystem>().HitTest(found->rect.CenterX(), found->rect.CenterY());
+      world_->GetSystem<engine::UiSystem>().HitTest(found->rect.CenterX(), found->rect.CenterY());
   if (top != found) {
     why = "the button bound to " + Quote(operation) + " is covered by '" +
           (top ? top->Object().Name() : std::string("nothing")) + "'";
@@ -138,19 +160,26 @@ std::vector<std::string> Runner::PressableOperations() {
 
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
-    err_ << "helix-sim: line " << step.line << ": " << msg << "\n";
+    err_ << options_.program << ": line " << step.line << ": " << msg << "\n";
     return false;
   };
   engine::World& w = *world_;
   switch (step.kind) {
     case StepKind::kFrames:
-      for (int i = 0; i < step.count; ++i) RunFrame(Idle());
+      for (int i = 0; i < step.count && !Stopping(); ++i) RunFrame(Idle());
       return true;
     case StepKind::kPress: {
       std::string why;
       engine::Button* found = FindPressable(step.word, why);
       if (!found) return fail(why);
       return Tap(found->rect.CenterX(), found->rect.CenterY());
+    }
+    case StepKind::kCall: {
+      // What a scene binding does: the operation runs whether or not its button can be reached.
+      engine::Button* found = FirstBound(step.word, false);
+      if (!found) return fail("no button is bound to " + Quote(step.word));
+      w.Guard(*found, "call", [found] { found->Click(); });
+      return true;
     }
     case StepKind::kTap:
       return Tap(step.x, step.y);
@@ -176,6 +205,9 @@ bool Runner::Execute(const Step& step) {
     case StepKind::kForeground:
       w.GetPlatform().ReportPause(step.kind == StepKind::kBackground);
       RunFrame(Idle());
+      // A phone may end an application in the background without another word: what the game
+      // wrote so far (its pause handling included) is saved now.
+      if (step.kind == StepKind::kBackground) w.Prefs().Save();
       return true;
     case StepKind::kTilt:
       tilt_ = {step.x, step.y, step.z};
@@ -195,6 +227,14 @@ bool Runner::Execute(const Step& step) {
       if (!BotAvailable()) return fail("autoplay is not part of this build yet");
       bot_ = step.word == "win" ? BotMode::kWin : BotMode::kLose;
       return true;
+    case StepKind::kServices: {
+      auto* local = dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(w));
+      if (!local) return fail("the games-services client of this run is not the local one");
+      local->SetSignInAnswer(step.word == "ok"     ? engine::SignInAnswer::kSuccess
+                             : step.word == "fail" ? engine::SignInAnswer::kFailure
+                                                   : engine::SignInAnswer::kCancel);
+      return true;
+    }
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();
@@ -204,8 +244,13 @@ bool Runner::Execute(const Step& step) {
 }
 
 int Runner::Run(const std::vector<Step>& steps) {
+  int status = kExitOk;
   for (const Step& step : steps) {
-    if (!Execute(step)) return kExitBadScript;
+    if (Stopping()) break;
+    if (!Execute(step)) {
+      status = kExitBadScript;
+      break;
+    }
     if (world_->GetPlatform().QuitRequested()) {
       // The game is over for good: one last dump shows what it left behind, then the rest of
       // the script is skipped.
@@ -214,7 +259,14 @@ int Runner::Run(const std::vector<Step>& steps) {
       break;
     }
   }
-  return kExitOk;
+  Finish();
+  return status;
+}
+
+void Runner::Finish() {
+  if (finished_ || !world_) return;
+  finished_ = true;
+  world_->Prefs().Save();
 }
 
 namespace {
@@ -264,7 +316,8 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
-  // What the game asked of the device: pages opened, quitting, the screen set-up.
+  // What the game asked of the device: pages opened, quitting, the screen set-up, vibrations
+  // since the last dump, the clipboard's text.
   const engine::Platform& platform = w.GetPlatform();
   Json device = Json::Object();
   Json urls = Json::Array();
@@ -274,6 +327,10 @@ Json Runner::Dump() {
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));
+  Json vibrations = Json::Array();
+  for (int ms : w.GetPlatform().TakeVibrations()) vibrations.Push(ms);
+  device.Set("vibrations", std::move(vibrations));
+  device.Set("clipboard", platform.ClipboardText());
   dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;

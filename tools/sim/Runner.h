@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
 #include "tools/sim/Json.h"
 #include "tools/sim/Script.h"
 
@@ -25,6 +26,7 @@ struct RunnerOptions {
   std::string lang = "en";
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   bool echoLog = true;    ///< engine log lines also go to standard error
+  std::string program = "helix-sim";  ///< the name that starts every error message
   bool echoErrors = false;  ///< with echoLog off, error lines still go to standard error
   /// Registers the scenes to run; empty: the game's own.
   std::function<void(engine::World&)> registerScenes;
@@ -52,9 +54,13 @@ class Runner {
 
   /// Builds the world and loads the start scene. False (with a message on `err`) on failure.
   bool Start();
-  /// Runs every step; returns an exit status. When the game quits, one last dump is printed and
-  /// the remaining steps are skipped.
+  /// Runs every step, then Finish(); returns an exit status. When the game quits, one last dump
+  /// is printed and the remaining steps are skipped.
   int Run(const std::vector<Step>& steps);
+  /// Ends the run the orderly way: the preference store saves what the game wrote in memory, as
+  /// an application does when it quits. Run() calls it; a caller that runs frames itself calls it
+  /// when it stops. Twice is harmless.
+  void Finish();
   /// Carries out one step; false (with a message naming its line) when it cannot be done.
   bool Execute(const Step& step);
 
@@ -73,11 +79,15 @@ class Runner {
   /// The state as the `dump` step prints it.
   Json Dump();
   engine::World& GetWorld() { return *world_; }
-  /// Runs one frame of 1/60 s with `input` (the bot may add to it).
+  /// Runs one frame of 1/60 s with `input` (the bot may add to it); none once the run is ending
+  /// (the game asked to quit, or RequestStop()).
   void RunFrame(engine::InputFrame input);
+  /// True once the game has asked to quit or a stop was requested: no more frames run.
+  bool Stopping() const;
 
  private:
   bool Tap(float x, float y);
+  engine::Button* FirstBound(const std::string& operation, bool shownFirst) const;
   /// The button a press of `operation` would tap, or nullptr with the reason in `why`.
   engine::Button* FindPressable(const std::string& operation, std::string& why);
   engine::InputFrame Idle() const;
@@ -89,10 +99,18 @@ class Runner {
   engine::Vec3 tilt_;
   float pointerX_ = 540, pointerY_ = 960;
   BotMode bot_ = BotMode::kOff;
+  bool finished_ = false;
 };
 
-/// Fills the dump sections that belong to the game (sounds, banners, play).
+/// Asks every runner to end its run after the frame in progress, the orderly way (Finish()).
+/// Safe to call from a signal handler.
+void RequestStop();
+
+/// Fills the dump sections that belong to the game (sounds, banners, play, services).
 void AddGameSections(engine::World& world, Json& dump);
+/// Fills the dump's games-services section: signed in, the player, unlocked achievements and
+/// the service screen that is open.
+void AddServicesSection(engine::World& world, Json& dump);
 /// Lets the autoplay bot steer one frame. False when no bot is built for `mode`.
 bool DriveBot(BotMode mode, engine::World& world, engine::InputFrame& input);
 /// True when the build has an autoplay bot.

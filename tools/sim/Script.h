@@ -3,6 +3,8 @@
 //
 //   frames N            run N frames of 1/60 s
 //   press OPERATION     tap the centre of the first shown button bound to OPERATION
+//   call OPERATION      invoke the operation of the first button bound to it, shown or not,
+//                       covered or not, as a scene binding would; no frame runs
 //   tap X Y             press at reference pixel (X, Y), release in the next frame
 //   drag DX N           hold, move DX reference pixels evenly over N frames, release
 //   back                the back key is released in the next frame
@@ -12,6 +14,7 @@
 //   lang CODE           the system language from now on
 //   platform desktop|android
 //   bot win|lose|off    autoplay
+//   services ok|fail|cancel   how the local games-services client answers the next sign-ins
 //   dump                print the state as one JSON line
 #include <cstddef>
 #include <string>
@@ -21,7 +24,8 @@
 namespace sim {
 
 enum class StepKind {
-  kFrames, kPress, kTap, kDrag, kBack, kBackground, kForeground, kTilt, kLang, kPlatform, kBot, kDump
+  kFrames, kPress, kCall, kTap, kDrag, kBack, kBackground, kForeground, kTilt, kLang, kPlatform, kBot,
+  kServices, kDump
 };
 
 struct Step {
@@ -29,7 +33,7 @@ struct Step {
   int line = 0;      ///< 1-based line in the script
   int count = 0;     ///< frames N, drag's N
   float x = 0, y = 0, z = 0;  ///< tap X Y, drag DX, tilt X Y Z
-  std::string word;  ///< press OPERATION, lang CODE, platform, bot mode
+  std::string word;  ///< press/call OPERATION, lang CODE, platform, bot mode, services answer
 };
 
 struct ParsedScript {

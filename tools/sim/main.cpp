@@ -3,6 +3,7 @@
 //   helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]
 //             [--platform desktop|android] [--quiet] [SCRIPT-FILE | --monkey SEED [--frames N]]
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,10 @@ constexpr const char* kUsage =
     "The script comes from SCRIPT-FILE, or from standard input when none is given. --monkey plays\n"
     "N frames (default 3600) of random steps chosen from SEED instead, logging each one.\n";
 
+// SIGTERM or Ctrl-C ends the run the way a quit does: the frame in progress completes and the
+// preference store saves before the runner exits.
+extern "C" void OnStopSignal(int) { sim::RequestStop(); }
+
 int Usage(const std::string& msg) {
   std::cerr << "helix-sim: " << msg << "\n" << kUsage;
   return sim::kExitBadScript;
@@ -27,6 +32,8 @@ int Usage(const std::string& msg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
   sim::RunnerOptions options;
   std::string scriptFile;
   std::optional<std::uint64_t> monkeySeed;

@@ -17,6 +17,10 @@ void OpenPage(const std::string& url) {
   SDL_OpenURL(url.c_str());
 }
 
+void CopyToClipboard(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -55,12 +59,16 @@ bool GameWindow::Attach(World& world) {
   askedHeight_ = platform.Height();
   askedFullScreen_ = platform.FullScreen();
   if (options_.openUrls) platform.SetUrlOpener(&OpenPage);
+  platform.SetClipboardWriter(&CopyToClipboard);
   clockStarted_ = false;
   return true;
 }
 
 void GameWindow::Detach() {
-  if (world_) world_->GetPlatform().SetUrlOpener(nullptr);
+  if (world_) {
+    world_->GetPlatform().SetUrlOpener(nullptr);
+    world_->GetPlatform().SetClipboardWriter(nullptr);
+  }
   renderer_.reset();
   world_ = nullptr;
 }
@@ -87,10 +95,14 @@ void GameWindow::ApplyPlatform() {
     askedWidth_ = platform.Width();
     askedHeight_ = platform.Height();
     askedFullScreen_ = platform.FullScreen();
-    bool full = options_.playerFullScreen.value_or(askedFullScreen_);
-    window_->SetFullScreen(full);
-    if (!full && !options_.playerFullScreen && askedWidth_ > 0 && askedHeight_ > 0)
-      window_->FitToDisplay(askedWidth_, askedHeight_);
+    if (options_.followGameFullScreen && !options_.playerFullScreen) {
+      window_->SetFullScreen(askedFullScreen_);
+      if (!askedFullScreen_ && askedWidth_ > 0 && askedHeight_ > 0)
+        window_->FitToDisplay(askedWidth_, askedHeight_);
+    } else if (askedFullScreen_ != window_->FullScreen()) {
+      // The platform keeps the request for anyone who asks; the window stays as it is.
+      ++ignoredFullScreenRequests_;
+    }
   }
   if (platform.NeverSleep() != neverSleep_) {
     neverSleep_ = platform.NeverSleep();
@@ -147,6 +159,9 @@ bool GameWindow::Step() {
   if (world_->GetPlatform().QuitRequested()) return false;
   if (events_.InBackground()) {
     // The frame just run delivered the pause; the next one after the return delivers the resume.
+    // A phone may end an application in the background without another word, so what the game
+    // wrote so far is saved before waiting.
+    world_->Prefs().Save();
     WaitInBackground();
     return !quit_;
   }

@@ -4,8 +4,9 @@
 // Interactive play runs Step() until it says stop: events become the frame's input and pause
 // reports, the world runs a frame of the real time passed (clamped), the result is drawn and
 // presented in step with the display. A script-driven run instead calls Show() after each frame
-// it ran itself. Platform requests (full screen, never sleep, web pages) are carried out here;
-// the player's own full-screen choice wins over the game's.
+// it ran itself. Platform requests (never sleep, web pages) are carried out here. The game's own
+// full-screen request is carried out only where the game owns the screen (a phone); on a
+// desktop the window keeps the mode it opened in, and only the player switches it.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,8 +23,11 @@ class World;
 
 struct GameWindowOptions {
   WindowOptions window;
-  /// The player's full-screen choice (--fullscreen / --windowed); unset: the game decides.
+  /// The player's full-screen choice (--fullscreen / --windowed); unset: the mode of `window`.
   std::optional<bool> playerFullScreen;
+  /// Carry out the game's full-screen request unless the player chose (a phone); off: the
+  /// request is only recorded (a desktop window never changes mode under the player).
+  bool followGameFullScreen = false;
   /// Wait for the display between frames (interactive play); off: frames as fast as they come.
   bool pace = true;
   /// Web pages the game asks for really open (off for scripted runs).
@@ -51,7 +55,8 @@ class GameWindow {
   /// Stops drawing the world and frees the renderer; call before the world goes.
   void Detach();
 
-  /// One frame of interactive play; false once the game should end (closed, quit asked).
+  /// One frame of interactive play; false once the game should end (closed, quit asked). Going
+  /// to the background saves the preference store.
   bool Step();
   /// Draws and presents the world after a frame someone else ran; false once the player closed
   /// the window. The player's pointer is not passed on.
@@ -67,6 +72,8 @@ class GameWindow {
   std::optional<std::chrono::steady_clock::time_point> FirstPresent() const {
     return firstPresent_;
   }
+  /// How many full-screen requests of the game were recorded but not carried out.
+  int IgnoredFullScreenRequests() const { return ignoredFullScreenRequests_; }
   /// The window itself.
   SdlWindow& Window() { return *window_; }
   /// The renderer while a world is attached, else nullptr.
@@ -94,6 +101,7 @@ class GameWindow {
   int askedWidth_ = 0, askedHeight_ = 0;
   bool askedFullScreen_ = false;
   bool neverSleep_ = false;
+  int ignoredFullScreenRequests_ = 0;
 };
 
 }  // namespace engine

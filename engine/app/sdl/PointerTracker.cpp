@@ -55,7 +55,9 @@ InputFrame PointerTracker::TakeFrame(Vec3 tilt) {
       case Kind::kMove:
         x_ = e.x;
         y_ = e.y;
-        frame.moveX += e.dx;
+        // Only travel with the pointer held turns anything: a mouse hovering before a click
+        // must not arrive as a drag in the click's frame.
+        if (down_) frame.moveX += e.dx;
         break;
       case Kind::kBack:
         frame.backReleased = true;

@@ -15,7 +15,8 @@ class PointerTracker {
   void Press(float x, float y);
   /// The primary pointer came up at (x, y).
   void Release(float x, float y);
-  /// The pointer moved to (x, y), `dx` reference pixels sideways.
+  /// The pointer moved to (x, y), `dx` reference pixels sideways; the travel counts only while
+  /// the pointer is held.
   void Move(float x, float y, float dx);
   /// The back key was released.
   void Back();

@@ -3,7 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
@@ -19,10 +24,42 @@ ALCcontext* Context(void* p) {
   return static_cast<ALCcontext*>(p);
 }
 
+// While probing for a device, OpenAL Soft and the sound libraries under it write a screen of
+// complaints to standard error on a machine without sound hardware; the game says it in one log
+// line of its own instead. Someone who asks for OpenAL's log (ALSOFT_LOGLEVEL) still gets it.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Restore();
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() { Restore(); }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(Log& log) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  {
+    QuietStandardError quiet;
+    device = alcOpenDevice(nullptr);
+  }
   if (!device) {
     log.Info("sound: no audio device, playing silently");
     return nullptr;

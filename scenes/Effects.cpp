@@ -1,0 +1,173 @@
+#include "scenes/Effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
+#include "gameplay/Ring.h"
+
+namespace helix {
+
+namespace {
+
+// Sets the alpha of a renderer's own copy of its material (the shared asset stays as it is).
+void SetAlpha(engine::GameObject& object, float alpha) {
+  auto* renderer = object.GetComponent<engine::MeshRenderer>();
+  if (!renderer) return;
+  if (engine::Material* m = renderer->GetMaterial()) m->color.a = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void RingShatter::OnAfterFrame() {
+  engine::GameObject* root = tower.Get();
+  if (!root) return;
+  // The rules removed it this frame; it still stands until the frame ends, which is the moment
+  // to copy its pieces.
+  for (const engine::GameObject* ring : root->Children())
+    if (ring->IsRemoved() && ring->GetComponent<Ring>()) Shatter(*ring);
+}
+
+void RingShatter::Shatter(const engine::GameObject& ring) {
+  const engine::GameObject* source = pieceTemplate.Get();
+  if (!source) return;
+  engine::World& world = GetWorld();
+  int n = 0;
+  for (const engine::GameObject* segment : ring.Children()) {
+    const auto* renderer = segment->GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->sharedMaterial) continue;
+    engine::Quat rotation = segment->Rotation();
+    engine::GameObject& piece = world.Instantiate(*source, segment->Position(), rotation);
+    auto* look = piece.GetComponent<engine::MeshRenderer>();
+    auto* flight = piece.GetComponent<ShardFlight>();
+    if (!look || !flight) continue;
+    look->mesh = renderer->mesh;
+    look->sharedMaterial = renderer->sharedMaterial;
+    // Out from the column along the segment's middle, a little up; alternate pieces tumble
+    // about different axes so the ring does not fly apart as one stiff disc.
+    engine::Vec3 out = rotation * engine::Vec3{0, 0, 1};
+    out.y = 0;
+    out = out.Normalized();
+    float lift = (n % 2 == 0) ? 2.5f : 4.0f;
+    flight->velocity = out * speed + engine::Vec3{0, lift, 0};
+    flight->spinAxis = (n % 3 == 0) ? engine::Vec3{1, 0, 0}
+                       : (n % 3 == 1) ? engine::Vec3{0, 0, 1}
+                                      : engine::Vec3{1, 0, 1}.Normalized();
+    flight->spinDegrees = 240.0f + 60.0f * static_cast<float>(n % 4);
+    flight->lifetime = lifetime;
+    ++n;
+    ++piecesMade_;
+  }
+}
+
+void ShardFlight::OnFrame() {
+  float dt = GetWorld().GetTime().DeltaTime();
+  if (dt <= 0) return;  // frozen with the world
+  age_ += dt;
+  if (age_ >= lifetime) {
+    GetWorld().Remove(Object());
+    return;
+  }
+  velocity.y -= gravity * dt;
+  Object().SetPosition(Object().Position() + velocity * dt);
+  Object().Rotate(spinAxis, spinDegrees * dt, engine::Space::kSelf);
+  float t = age_ / lifetime;
+  SetAlpha(Object(), 1.0f - t * t);
+}
+
+void SplashMarks::OnContactBegin(engine::GameObject& other) {
+  const engine::GameObject* source = markTemplate.Get();
+  // Only what a ring is made of takes a mark: a segment with a renderer.
+  if (!source || !other.GetComponent<engine::MeshRenderer>() || !other.Parent() ||
+      !other.Parent()->GetComponent<Ring>())
+    return;
+  engine::Vec3 at = Object().Position();
+  at.y -= ballRadius - 0.02f;
+  engine::GameObject& mark = GetWorld().Instantiate(*source, at, engine::Quat{}, &other);
+  if (auto* look = mark.GetComponent<engine::MeshRenderer>()) {
+    look->sharedMaterial = engine::MakeMaterial("Splash", color);
+    look->sharedMaterial->shininess = 0;
+  }
+  marks_.push_back({mark, 0});
+  while (marks_.size() > maxMarks) {
+    if (engine::GameObject* old = marks_.front().object.Get()) GetWorld().Remove(*old);
+    marks_.pop_front();
+  }
+}
+
+void SplashMarks::OnFrame() {
+  float dt = GetWorld().GetTime().DeltaTime();
+  if (dt <= 0) return;
+  for (Mark& m : marks_) {
+    m.age += dt;
+    engine::GameObject* object = m.object.Get();
+    if (!object) continue;  // gone with its ring
+    if (m.age >= holdSeconds + fadeSeconds) {
+      GetWorld().Remove(*object);
+    } else if (m.age > holdSeconds) {
+      SetAlpha(*object, 1.0f - (m.age - holdSeconds) / fadeSeconds);
+    }
+  }
+  std::erase_if(marks_, [&](const Mark& m) {
+    return !m.object.Get() || m.age >= holdSeconds + fadeSeconds;
+  });
+}
+
+void FallTrail::OnStart() {
+  const engine::GameObject* source = ghostTemplate.Get();
+  if (!source) return;
+  for (int i = 0; i < ghosts; ++i) {
+    engine::GameObject& ghost = GetWorld().Instantiate(*source, Object().Position(), engine::Quat{});
+    if (auto* look = ghost.GetComponent<engine::MeshRenderer>()) {
+      look->sharedMaterial = engine::MakeMaterial("Trail", color);
+      look->sharedMaterial->color.a = 0.45f * (1.0f - static_cast<float>(i) / static_cast<float>(ghosts));
+      look->sharedMaterial->shininess = 0;
+      look->SetEnabled(false);
+    }
+    ghosts_.emplace_back(ghost);
+  }
+}
+
+void FallTrail::OnFrame() {
+  if (GetWorld().GetTime().DeltaTime() <= 0) return;  // frozen: the trail stays as it was
+  engine::RigidBody* rb = body.Get();
+  bool fast = rb && rb->Velocity().y < -minFallSpeed;
+  path_.push_front(Object().Position());
+  std::size_t keep = static_cast<std::size_t>(ghosts * spacing + 1);
+  if (path_.size() > keep) path_.resize(keep);
+  for (std::size_t i = 0; i < ghosts_.size(); ++i) {
+    engine::GameObject* ghost = ghosts_[i].Get();
+    if (!ghost) continue;
+    std::size_t back = (i + 1) * static_cast<std::size_t>(spacing);
+    bool show = fast && back < path_.size();
+    if (show) ghost->SetPosition(path_[back]);
+    if (auto* look = ghost->GetComponent<engine::MeshRenderer>()) look->SetEnabled(show);
+  }
+}
+
+void AddPlayEffects(engine::World& world, engine::GameObject& tower, engine::GameObject& ball,
+                    engine::Color ballColor) {
+  auto& piece = world.CreateTemplate("RingPiece");
+  piece.AddComponent<engine::MeshRenderer>();
+  piece.AddComponent<ShardFlight>();
+  auto& shatter = world.CreateObject("RingShatter").AddComponent<RingShatter>();
+  shatter.tower = tower;
+  shatter.pieceTemplate = piece;
+
+  auto& mark = world.CreateTemplate("SplashMark");
+  mark.AddComponent<engine::MeshRenderer>().mesh = engine::meshes::Cylinder(0.34f, 0.02f, 20);
+  auto& marks = ball.AddComponent<SplashMarks>();
+  marks.markTemplate = mark;
+  marks.color = ballColor;
+
+  const auto* ballLook = ball.GetComponent<engine::MeshRenderer>();
+  auto& ghost = world.CreateTemplate("TrailGhost");
+  ghost.AddComponent<engine::MeshRenderer>().mesh = ballLook ? ballLook->mesh : engine::Mesh{};
+  auto& trail = ball.AddComponent<FallTrail>();
+  trail.body = ball.GetComponent<engine::RigidBody>();
+  trail.ghostTemplate = ghost;
+  trail.color = ballColor;
+}
+
+}  // namespace helix
