@@ -16,6 +16,7 @@
 #include "scenes/Effects.h"
 #include "scenes/BallAndColumn.h"
 #include "scenes/Palettes.h"
+#include "scenes/SoundFeel.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
 #include "scenes/HelpPanel.h"
@@ -213,6 +214,7 @@ void BuildGameScene(engine::World& world) {
   splash.color = {1.0f, 0.82f, 0.55f, 1};
   ball.AddComponent<BounceSplash>();
   AddPlayEffects(world, tower, ball, ballRenderer.sharedMaterial->color);
+  ball.AddComponent<SoundFeel>();
 
   // Camera and light.
   auto& cameraObj = world.CreateObject("Main Camera");
