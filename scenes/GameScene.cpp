@@ -11,15 +11,17 @@
 #include "gameplay/HelixManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
+#include "localisation/StageLocal.h"
+#include "scenes/BallAndColumn.h"
 #include "scenes/Banners.h"
 #include "scenes/Bodies.h"
 #include "scenes/Effects.h"
-#include "scenes/BallAndColumn.h"
+#include "scenes/HelpPanel.h"
 #include "scenes/Palettes.h"
+#include "scenes/Pickups.h"
 #include "scenes/SoundFeel.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
-#include "scenes/HelpPanel.h"
 #include "scenes/Tuning.h"
 #include "scenes/Ui.h"
 #include "screens/GameManager.h"
@@ -68,7 +70,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
 void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   // Score, best, and the two ways out.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
-  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 960});
+  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
   ui::Text(world, "FailednameText", &over, {140, 520, 800, 150}, "GAME OVER", 96, colors::kBad);
   ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
   ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);
@@ -152,6 +154,47 @@ void BuildHelp(engine::World& world, engine::GameObject& canvas, GameManager& sc
   screen.HelpImg3 = *help.pages[2];
 }
 
+// The game screen's translated texts, by the names of the labels that show them. The texts' scene
+// values are the captions as built, so a device language without texts shows the screen as built.
+void WireStageTexts(engine::World& world, StageLocal& local) {
+  struct Entry {
+    engine::Handle<engine::Label> StageLocal::*label;
+    std::string StageLocal::*field;
+    const char* name;
+  };
+  const Entry entries[] = {
+      {&StageLocal::stagenameText, &StageLocal::stagename, "stagenameText"},
+      {&StageLocal::scorenameText, &StageLocal::scorename, "scorenameText"},
+      {&StageLocal::SoundOnText, &StageLocal::SoundOn, "SoundOnText"},
+      {&StageLocal::SoundOffText, &StageLocal::SoundOff, "SoundOffText"},
+      {&StageLocal::HelpText, &StageLocal::Help, "HelpText"},
+      {&StageLocal::MenuText, &StageLocal::Menu, "MenuText"},
+      {&StageLocal::MenuText1, &StageLocal::Menu, "MenuText1"},
+      {&StageLocal::StartagainnameText, &StageLocal::Startagainname, "StartagainnameText"},
+      {&StageLocal::continuenameText, &StageLocal::continuename, "continuenameText"},
+      {&StageLocal::GamegiveupText, &StageLocal::Gamegiveup, "GamegiveupText"},
+      {&StageLocal::GameExitText, &StageLocal::GameExit, "GameExitText"},
+      {&StageLocal::ClearnameText, &StageLocal::Clearname, "ClearnameText"},
+      {&StageLocal::nextstagenameText, &StageLocal::nextstagename, "nextstagenameText"},
+      {&StageLocal::FailednameText, &StageLocal::Failedname, "FailednameText"},
+      {&StageLocal::RETRYText, &StageLocal::RETRY, "RETRYText"},
+      {&StageLocal::HelpText1, &StageLocal::Help1, "HelpText1"},
+      {&StageLocal::HelpText2, &StageLocal::Help2, "HelpText2"},
+      {&StageLocal::HelpinText, &StageLocal::Helpin, "HelpinText"},
+      {&StageLocal::BestScoreText, &StageLocal::BestScore, "BestScoreText"},
+      {&StageLocal::MenuHelpText1, &StageLocal::HelpString1, "MenuHelpText1"},
+      {&StageLocal::MenuHelpText2, &StageLocal::HelpString2, "MenuHelpText2"},
+      {&StageLocal::MenuHelpText3, &StageLocal::HelpString3, "MenuHelpText3"},
+  };
+  for (const Entry& e : entries) {
+    engine::GameObject* object = world.FindByName(e.name);
+    HELIX_ASSERT(object && object->GetComponent<engine::Label>(), "game screen label missing");
+    engine::Label& label = *object->GetComponent<engine::Label>();
+    local.*e.label = label;
+    local.*e.field = label.Text();
+  }
+}
+
 void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen) {
   auto& canvas = world.CreateObject("Canvas");
   // Back to front: the HUD, then the panels in the order they can stand over one another.
@@ -161,6 +204,7 @@ void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen)
   BuildPause(world, canvas, screen);
   BuildConfirmations(world, canvas, screen);
   BuildHelp(world, canvas, screen);
+  WireStageTexts(world, world.CreateObject("StageLocal").AddComponent<StageLocal>());
 
   screen.SoundManager = world.CreateObject("SoundManager");
   screen.basicSound = PlaceMusic(world, "basicSound");
@@ -234,6 +278,7 @@ void BuildGameScene(engine::World& world) {
   light.AddComponent<engine::Light>();
 
   screen.Player = ball;
+  PlacePickups(world);
   BuildScreen(world, level, screen);
 }
 

@@ -34,21 +34,24 @@ void Badge(World& world, GameObject& page, int& n, Rect rect, engine::Color colo
   ImageOf(Shape(world, page, n, rect, color, rect.h * 0.5f)).icon = icon;
 }
 
-// Turning: the tower with three rings, the ball over a ring, an arrow each way.
+// Turning: the tower with three rings, the ball dropping through a gap, a drag either way.
 void TurningPicture(World& world, GameObject& page) {
   int n = 0;
   Shape(world, page, n, kPictureRect, colors::kSky, 44);
   Shape(world, page, n, {505, 430, 70, 640}, colors::kColumn, 30);
   const float rows[] = {580, 780, 980};
-  const float gaps[] = {640, 350, 560};
+  const float gaps[] = {600, 370, 580};
+  constexpr float kLeft = 260, kRight = 820, kGap = 120;
   for (int r = 0; r < 3; ++r) {
     float y = rows[r], gap = gaps[r];
-    Shape(world, page, n, {290, y, gap - 290, 56}, colors::kSafeRing, 28);
-    Shape(world, page, n, {gap + 110, y, 790 - gap - 110, 56}, colors::kSafeRing, 28);
+    Shape(world, page, n, {kLeft, y, gap - kLeft, 56}, colors::kSafeRing, 28);
+    Shape(world, page, n, {gap + kGap, y, kRight - gap - kGap, 56}, colors::kSafeRing, 28);
   }
-  Shape(world, page, n, {395, 490, 76, 76}, colors::kBall, 38);
-  Badge(world, page, n, {140, 690, 120, 120}, colors::kAccent, "arrow-left");
-  Badge(world, page, n, {820, 690, 120, 120}, colors::kAccent, "arrow-right");
+  Shape(world, page, n, {622, 470, 76, 76}, colors::kBall, 38);
+  // White arrows on the picture itself, so that they do not read as buttons.
+  const engine::Color clear{1, 1, 1, 0};
+  Badge(world, page, n, {120, 700, 120, 120}, clear, "arrow-left");
+  Badge(world, page, n, {840, 700, 120, 120}, clear, "arrow-right");
 }
 
 // Colours: a safe part, a striped unsafe part and the checked last ring, each with its meaning.
@@ -84,14 +87,14 @@ void LevelsPicture(World& world, GameObject& page) {
     float cx = centres[t];
     int rings = 3 + t;
     float top = 960 - 110.0f * static_cast<float>(rings - 1);
-    Shape(world, page, n, {cx - 22, top - 30, 44, 960 - top + 80}, colors::kColumn, 20);
+    Shape(world, page, n, {cx - 22, top - 30, 44, 960 - top + 60}, colors::kColumn, 20);
     for (int r = 0; r < rings; ++r) {
       bool last = r == rings - 1;
       Shape(world, page, n, {cx - 95, top + 110.0f * static_cast<float>(r), 190, 40},
             last ? colors::kLastRing : colors::kSafeRing, 20);
     }
-    auto& badge = Shape(world, page, n, {cx - 45, 1010, 90, 72}, colors::kAccent, 36);
-    Text(world, page.Name() + "Level" + std::to_string(t + 1), &badge, {cx - 45, 1010, 90, 72},
+    auto& badge = Shape(world, page, n, {cx - 45, 1020, 90, 68}, colors::kAccent, 34);
+    Text(world, page.Name() + "Level" + std::to_string(t + 1), &badge, {cx - 45, 1020, 90, 68},
          std::to_string(t + 1), 52, colors::kWhite);
   }
 }

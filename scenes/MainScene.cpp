@@ -4,11 +4,14 @@
 // confirmation).
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/scene/World.h"
 #include "localisation/MainLocal.h"
 #include "scenes/Banners.h"
+#include "scenes/GamesPanel.h"
 #include "scenes/HelpPanel.h"
+#include "scenes/LanguageChooser.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
@@ -41,9 +44,10 @@ void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& men
   ui::Card(world, "ScoreCard", &canvas, {140, 400, 800, 290});
   menu.bestScoreText = ui::Text(world, "bestScoreText", &canvas, {160, 495, 380, 170}, "0", 120);
   menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 495, 380, 170}, "0", 120);
-  // The captions above the numbers (the second "ScoreText" is the caption of the last score).
+  // The captions above the numbers. The menu's "ScoreText" is the last score's digits, so the
+  // caption the localisation writes is the second object of that name.
   ui::Text(world, "BestSocreText", &canvas, {160, 425, 380, 70}, "BEST", 44, colors::kCalm);
-  ui::Text(world, "ScoreText", &canvas, {540, 425, 380, 70}, "LAST", 44, colors::kCalm);
+  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 425, 380, 70}, "LAST", 44, colors::kCalm);
 
   ui::Button(world, "GooglePannelOpen", &canvas, {70, 755, 160, 160}, colors::kAccent, menu,
              &MainManager::GooglePannelOpen, {.icon = "trophy"});
@@ -70,7 +74,6 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager
 // The maker's pages and the way out, on one card filling the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
   auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1370, 900, 490});
-  ui::ImageOf(info).color = {1, 1, 1, 1};
   ui::Button(world, "Privacybutton", &info, {130, 1400, 400, 130}, colors::kCalm, menu,
              &MainManager::Privacybutton,
              {.caption = "PRIVACY POLICY", .icon = "shield", .captionName = "privacypolicyText"});
@@ -96,33 +99,17 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
   menu.HelpImg2 = *help.pages[1];
   menu.HelpImg3 = *help.pages[2];
 
-  // Games services: sign-in, achievements and leaderboards join this card.
+  // Games services: sign-in, achievements and leaderboards.
   auto& google = ui::Backdrop(world, "GoogleObj", &canvas);
   ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1360});
   ui::ImageOf(ui::Panel(world, "GoogleBadge", &google, {470, 290, 140, 140}, colors::kAccent, 70)).icon = "trophy";
   ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
              &MainManager::GooglePannelExit, {.icon = "close"});
+  PlaceGamesServices(world, google);
   google.SetActive(false);
   menu.GoogleObj = google;
 
-  // Languages: the thirty language buttons join this card.
-  auto& languages = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
-  ui::Card(world, "LANGUAGEPannelCard", &languages, {40, 195, 1000, 1700});
-  ui::Text(world, "LanguageChoiceText", &languages, {170, 220, 680, 130}, "LANGUAGE", 70, colors::kInk).wrap =
-      true;
-  ui::Button(world, "LANGUAGEPannelExit", &languages, {880, 215, 130, 130}, colors::kCalm, local,
-             &MainLocal::LANGUAGEPannelExit, {.icon = "close"});
-  languages.SetActive(false);
-  local.LANGUAGEPannelObj = languages;
-
-  // The language confirmation: its yes and no join this card.
-  auto& confirm = ui::Backdrop(world, "LANGUAGEPYesorNo", &canvas);
-  ui::Card(world, "LANGUAGEPYesorNoCard", &confirm, {140, 740, 800, 600});
-  ui::Text(world, "LanguageyesnoText", &confirm, {190, 790, 700, 330},
-           "Use this language? The game restarts to change it.", 56)
-      .wrap = true;
-  confirm.SetActive(false);
-  local.LANGUAGEPYesorNo = confirm;
+  BuildLanguageChooser(world, canvas, local);
 
   // Leaving: below the middle banner, which shows while the question stands.
   auto& exit = ui::Backdrop(world, "EscapeExitPannel", &canvas);
@@ -135,6 +122,33 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
              &MainManager::EscapebuttonNo, {.icon = "close"});
   exit.SetActive(false);
   menu.EscapeExitPannel = exit;
+}
+
+// The menu's translated texts, by the names of the labels that show them.
+void WireMenuTexts(engine::World& world, MainLocal& local) {
+  const std::pair<engine::Handle<engine::Label> MainLocal::*, const char*> labels[] = {
+      {&MainLocal::GameTitleText, "GameTitleText"},
+      {&MainLocal::MainSettingsText, "MainSettingsText"},
+      {&MainLocal::ReviewsText, "ReviewsText"},
+      {&MainLocal::HelpsText, "HelpsText"},
+      {&MainLocal::TermsofservicesText, "TermsofservicesText"},
+      {&MainLocal::privacypolicyText, "privacypolicyText"},
+      {&MainLocal::GameEndText, "GameEndText"},
+      {&MainLocal::SoundONText, "SoundONText"},
+      {&MainLocal::SoundOFFText, "SoundOFFText"},
+      {&MainLocal::LanguageNameText, "LanguageNameText"},
+      {&MainLocal::ScoreText, "ScoreText@MainLocal"},
+      {&MainLocal::BestSocreText, "BestSocreText"},
+      {&MainLocal::GameStartText, "GameStartText"},
+      {&MainLocal::HelpStringText1, "HelpStringText1"},
+      {&MainLocal::HelpStringText2, "HelpStringText2"},
+      {&MainLocal::HelpStringText3, "HelpStringText3"},
+  };
+  for (const auto& [field, name] : labels) {
+    engine::GameObject* object = world.FindByName(name);
+    HELIX_ASSERT(object && object->GetComponent<engine::Label>(), "menu label missing");
+    local.*field = *object->GetComponent<engine::Label>();
+  }
 }
 
 }  // namespace
@@ -151,6 +165,7 @@ void BuildMainScene(engine::World& world) {
   BuildSettings(world, canvas, menu, local);
   BuildInformation(world, canvas, menu);
   BuildPanels(world, canvas, menu, local);
+  WireMenuTexts(world, local);
   menu.basicSound = PlaceMusic(world, "basicSound");
 }
 

@@ -8,10 +8,14 @@ namespace helix {
 
 void BuildMainScene(engine::World& world);
 void BuildGameScene(engine::World& world);
+void BuildStageScene(engine::World& world);
+void BuildTiltScene(engine::World& world);
 
 void RegisterScenes(engine::World& world) {
   world.RegisterScene(std::string(kMainScene), 0, BuildMainScene);
   world.RegisterScene(std::string(kGameScene), 1, BuildGameScene);
+  world.RegisterScene(std::string(kStageScene), 2, BuildStageScene);
+  world.RegisterScene(std::string(kTiltScene), 3, BuildTiltScene);
 }
 
 }  // namespace helix

@@ -30,7 +30,9 @@ void AdmobTop::OnCreate() {
   GetWorld().KeepAcrossLoads(Object());
 }
 
-void AdmobTop::OnStart() { RequestBanner(); }
+void AdmobTop::OnStart() {
+  RequestBanner();
+}
 
 void AdmobTop::RequestBanner() {
   engine::AdSdk& sdk = Sdk(*this);
@@ -60,7 +62,9 @@ void AdsMiddle::OnCreate() {
   GetWorld().KeepAcrossLoads(Object());
 }
 
-void AdsMiddle::OnStart() { RequestBanner(); }
+void AdsMiddle::OnStart() {
+  RequestBanner();
+}
 
 void AdsMiddle::RequestBanner() {
   engine::AdSdk& sdk = Sdk(*this);

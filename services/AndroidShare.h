@@ -1,14 +1,44 @@
 #pragma once
-// The menu's share button: hands the game's store link to the system's share sheet. For now the
-// button is in place and does nothing; the share sheet itself is still to come.
+// The share button: on a phone, the system's app chooser for the store link; on desktop, the
+// link goes to the clipboard and a short notice says so.
+#include <string_view>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "game/Settings.h"
+
+namespace engine {
+class AndroidBridge;
+}
 
 namespace helix {
 
 class AndroidShare : public engine::ComponentOf<AndroidShare> {
  public:
-  /// Opens the system's share sheet with the share text (nothing yet).
+  /// The message subject.
+  static constexpr std::string_view subject = "";
+  /// The message text: the store page of the maker's apps.
+  static constexpr std::string_view body = settings::kShareText;
+  /// The chooser's title.
+  static constexpr std::string_view kChooserTitle = "Share Via";
+  /// The desktop notice, and how long it stands before it has faded out.
+  static constexpr std::string_view kCopiedNotice = "Link copied";
+  static constexpr float kNoticeSeconds = 2.0f;
+  /// The notice's object name.
+  static constexpr std::string_view kNoticeName = "ShareNotice";
+
+  /// Opens the chooser through the Android bridge; a failing call releases every handle opened
+  /// so far and throws. Without a bridge: copies `body` to the clipboard and shows the notice.
   void Share();
+
+  void OnFrame() override;
+
+ private:
+  void ShareThroughBridge(engine::AndroidBridge& bridge);
+  void ShowCopiedNotice();
+
+  engine::ObjectRef notice_;
+  float noticeLeft_ = 0;
 };
 
 }  // namespace helix

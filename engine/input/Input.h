@@ -40,6 +40,9 @@ class Input {
   float PointerY() const { return frame_.pointerY; }
   Vec3 Tilt() const { return frame_.tilt; }
   bool BackReleased() const { return frame_.backReleased; }
+  /// Takes the back key for the caller (a screen drawn over the game): nothing after it in this
+  /// frame sees it released.
+  void ConsumeBack() { frame_.backReleased = false; }
 
   /// The game asks for the locked pointer mode (what that does is the backend's business).
   void RequestPointerLock() { pointerLockRequested_ = true; }

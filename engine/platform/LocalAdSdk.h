@@ -35,6 +35,7 @@ class LocalAdSdk : public AdSdk {
     int loads = 0;        ///< loads asked for
   };
 
+  // The SDK's five operations, as AdSdk states them; loads arrive at once (see SetOnline()).
   AdViewHandle CreateBannerView(std::string_view adUnitId, AdSize size,
                                 AdPosition position) override;
   AdRequestHandle BuildRequest() override;

@@ -14,22 +14,40 @@ std::string Platform::LanguageFromLocale(std::string_view locale) {
   std::string lang;
   for (char c : locale.substr(0, sep)) lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lang == "zh" && sep != std::string_view::npos) {
-    std::string region;
+    // "zh_TW", "zh-Hant", "zh_Hant_TW", "zh-Hans-HK": the script decides when it is given, else
+    // the region's usual script; everything else reads as simplified.
+    std::string rest;
     for (char c : locale.substr(sep + 1))
-      region += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    // Traditional script regions; everything else reads as simplified.
-    bool traditional = region == "TW" || region == "HK" || region == "MO" || region == "HANT";
+      rest += static_cast<char>(std::toupper(static_cast<unsigned char>(c == '_' ? '-' : c)));
+    rest = "-" + rest + "-";
+    bool traditional = rest.find("-HANT-") != std::string::npos ||
+                       (rest.find("-HANS-") == std::string::npos &&
+                        (rest.find("-TW-") != std::string::npos || rest.find("-HK-") != std::string::npos ||
+                         rest.find("-MO-") != std::string::npos));
     return traditional ? "zh-TW" : "zh-CN";
   }
   return lang;
 }
 
 std::string Platform::LanguageFromEnvironment() {
+  std::string_view locale;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(var);
-    if (value && *value) return LanguageFromLocale(value);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
   }
-  return "en";
+  // LANGUAGE, the desktop's list of preferred languages, comes first, but only under a real
+  // locale: under C every desktop program ignores it.
+  bool plain = locale.empty() || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX";
+  const char* preferred = std::getenv("LANGUAGE");
+  if (preferred && *preferred && !plain) {
+    std::string_view list = preferred;
+    std::string_view first = list.substr(0, list.find(':'));
+    if (!first.empty()) return LanguageFromLocale(first);
+  }
+  return locale.empty() ? "en" : LanguageFromLocale(locale);
 }
 
 void Platform::OpenURL(std::string_view url) {
@@ -49,6 +67,24 @@ std::vector<bool> Platform::TakePauseReports() {
   std::vector<bool> out;
   out.swap(pendingPause_);
   if (!out.empty()) inBackground_ = out.back();
+  return out;
+}
+
+void Platform::SetClipboardText(std::string_view text) {
+  clipboard_ = text;
+  if (clipboardWriter_) clipboardWriter_(clipboard_);
+}
+
+void Platform::Vibrate(int milliseconds) {
+  // A runaway request must not buzz the phone for minutes.
+  if (milliseconds < 1 || milliseconds > 5000) return;
+  vibrations_.push_back(milliseconds);
+  if (vibrator_) vibrator_(vibratorContext_, milliseconds);
+}
+
+std::vector<int> Platform::TakeVibrations() {
+  std::vector<int> out;
+  out.swap(vibrations_);
   return out;
 }
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AndroidBridge;
+
 enum class RuntimePlatform { kDesktop, kAndroid };
 
 class Platform {
@@ -21,9 +23,11 @@ class Platform {
   const std::string& SystemLanguage() const { return systemLanguage_; }
   void SetSystemLanguage(std::string_view code) { systemLanguage_ = code; }
   /// The language code from a POSIX locale string such as "de_DE.UTF-8" ("de"), keeping the
-  /// region for Chinese ("zh-CN", "zh-TW"); "C" and "POSIX" give "en".
+  /// script for Chinese ("zh-CN", "zh-TW", from a region or a script subtag); "C" and "POSIX"
+  /// give "en".
   static std::string LanguageFromLocale(std::string_view locale);
-  /// Reads LC_ALL, LC_MESSAGES and LANG, in that order.
+  /// The first of LC_ALL, LC_MESSAGES and LANG that is set, unless LANGUAGE (the desktop's list
+  /// of preferred languages) names one first under a locale other than C.
   static std::string LanguageFromEnvironment();
 
   RuntimePlatform Running() const { return running_; }
@@ -60,6 +64,31 @@ class Platform {
   using UrlOpener = void (*)(const std::string& url);
   void SetUrlOpener(UrlOpener opener) { urlOpener_ = opener; }
 
+  /// The bridge to the Android side, or nullptr (desktop, the headless runner). Set by the
+  /// backend; the bridge must outlive every later use of the platform.
+  AndroidBridge* Bridge() const { return bridge_; }
+  void SetBridge(AndroidBridge* bridge) { bridge_ = bridge; }
+
+  /// Puts UTF-8 text on the system clipboard (recorded; the windowed backend also writes it).
+  void SetClipboardText(std::string_view text);
+  /// The text last put on the clipboard through SetClipboardText ("" before any).
+  const std::string& ClipboardText() const { return clipboard_; }
+  /// Backend hook that really writes the clipboard.
+  using ClipboardWriter = void (*)(const std::string& text);
+  void SetClipboardWriter(ClipboardWriter writer) { clipboardWriter_ = writer; }
+
+  /// A short vibration of `milliseconds` (1 to 5000; others are ignored). Nothing happens on
+  /// desktop; a phone's backend vibrates. Every request is recorded.
+  void Vibrate(int milliseconds);
+  /// Vibrations asked for since the last call, in milliseconds, oldest first.
+  std::vector<int> TakeVibrations();
+  /// Backend hook that really vibrates; a context pointer is handed back to it.
+  using Vibrator = void (*)(void* context, int milliseconds);
+  void SetVibrator(Vibrator vibrator, void* context) {
+    vibrator_ = vibrator;
+    vibratorContext_ = context;
+  }
+
  private:
   std::string systemLanguage_ = "en";
   RuntimePlatform running_ = RuntimePlatform::kDesktop;
@@ -72,6 +101,12 @@ class Platform {
   bool inBackground_ = false;
   std::vector<bool> pendingPause_;
   UrlOpener urlOpener_ = nullptr;
+  AndroidBridge* bridge_ = nullptr;
+  std::string clipboard_;
+  ClipboardWriter clipboardWriter_ = nullptr;
+  std::vector<int> vibrations_;
+  Vibrator vibrator_ = nullptr;
+  void* vibratorContext_ = nullptr;
 };
 
 }  // namespace engine

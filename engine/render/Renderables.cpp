@@ -29,6 +29,16 @@ const Material* MeshRenderer::DrawnMaterial() const {
   return instance_ ? instance_.get() : sharedMaterial.get();
 }
 
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : ComponentOf<ParticleSystem>(other),
+      burstCount(other.burstCount),
+      lifetime(other.lifetime),
+      speed(other.speed),
+      size(other.size),
+      gravity(other.gravity),
+      color(other.color),
+      playOnCreate(other.playOnCreate) {}
+
 void ParticleSystem::OnCreate() {
   if (playOnCreate) Play();
 }

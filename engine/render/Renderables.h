@@ -78,6 +78,11 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     float life = 1;
   };
 
+  ParticleSystem() = default;
+  /// A copy takes the settings; the particles in flight and the play count stay with the
+  /// original (a copy of a played template starts empty).
+  ParticleSystem(const ParticleSystem& other);
+
   int burstCount = 40;
   float lifetime = 0.8f;
   float speed = 3;

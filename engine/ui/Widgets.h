@@ -68,6 +68,9 @@ class Label : public ComponentOf<Label, Widget> {
   TextAlign align = TextAlign::kCenter;
   /// Long texts wrap onto several lines inside the rectangle.
   bool wrap = false;
+  /// BCP 47 tag of the text's language ("ja", "zh-TW"), which picks the faces it is drawn with;
+  /// empty: the display's language.
+  std::string language;
   /// A rim of this colour around every glyph, `outlineWidth` reference pixels wide, so the text
   /// reads on any background; a width of 0 (or a clear colour) draws none.
   Color outlineColor{0, 0, 0, 0};

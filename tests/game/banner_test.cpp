@@ -82,7 +82,8 @@ TEST(BannerTest, SwapsActOnlyFromTheirOwnStateAndDirectCallsAlwaysSetIt) {
       {"show while up", 0, [] { AdmobTop::Instance->ShowBanner(); }, {"show v1"}, 0},
       {"hide while up", 0, [] { AdmobTop::Instance->HideBanner(); }, {"hide v1"}, 1},
       {"hide while hidden", 1, [] { AdmobTop::Instance->HideBanner(); }, {"hide v1"}, 1},
-      {"middle show", 1, [] { AdsMiddle::Instance->MiddleShowBanner(); }, {"load v2 r2", "show v2"}, 1},
+      {"middle show", 1, [] { AdsMiddle::Instance->MiddleShowBanner(); }, {"load v2 r2", "show v2"},
+       1},
       {"middle hide", 0, [] { AdsMiddle::Instance->MiddleHideBanner(); }, {"hide v2"}, 0},
   };
   for (const Case& c : cases) {

@@ -155,7 +155,8 @@ TEST(RunnerTest, WhatTheGameWroteIsSavedInTheBackgroundAndAtEveryEndOfARun) {
   std::getline(lines, second);
   auto inBackground = Json::Parse(first), back = Json::Parse(second);
   ASSERT_TRUE(inBackground && back) << r.out;
-  EXPECT_EQ(inBackground->Find("saved.opened")->AsNumber(), 1) << "saved on going to the background";
+  EXPECT_EQ(inBackground->Find("saved.opened")->AsNumber(), 1)
+      << "saved on going to the background";
   EXPECT_EQ(back->Find("saved.opened")->AsNumber(), 1) << "no save of its own on coming back";
   EXPECT_EQ(StoredValue(tmp.File("prefs.sqlite"), "opened"), 2);
 }
@@ -191,6 +192,46 @@ TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
   EXPECT_EQ(menu.Find("saved.bestscore")->AsNumber(), best);
   EXPECT_EQ(menu.Find("objects.bestScoreText.text")->AsString(),
             std::to_string(static_cast<int>(best)));
+}
+
+TEST(RunnerTest, TheSoundChoiceSurvivesARestartOnBothScreens) {
+  TempFolder tmp;
+  auto run = [&](const char* scene, const char* text, Json& last) {
+    std::ostringstream out, err;
+    RunnerOptions options;
+    options.echoLog = false;
+    options.scene = scene;
+    options.prefsFile = tmp.File("prefs.sqlite");
+    options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
+    Runner runner(options, out, err);
+    ASSERT_TRUE(runner.Start()) << err.str();
+    ParsedScript script = ParseScript(text);
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
+    auto dump = Json::Parse(out.str());
+    ASSERT_TRUE(dump) << out.str();
+    last = *dump;
+  };
+  Json off, menu, game, on, menuAgain;
+  run("MainScene", "frames 2\npress SoundOnButton\ndump\n", off);
+  ASSERT_EQ(off.Find("masterVolume")->AsNumber(), 0);
+
+  run("MainScene", "frames 2\ndump\n", menu);
+  EXPECT_FALSE(menu.Find("objects.SoundOnObj.shown")->AsBool());
+  EXPECT_TRUE(menu.Find("objects.SoundOffObj.shown")->AsBool());
+  EXPECT_EQ(menu.Find("masterVolume")->AsNumber(), 0);
+
+  run("GameScene", "frames 2\ndump\n", game);
+  EXPECT_EQ(game.Find("log")->Dump(), "[\"Sound : 1\"]");
+  EXPECT_FALSE(game.Find("objects.SoundManager.shown")->AsBool());
+  EXPECT_EQ(game.Find("masterVolume")->AsNumber(), 0);
+
+  // Switched on again in the game, the menu of the next run sounds.
+  run("GameScene", "frames 2\npress StopPannel\npress SoundOffButton\ndump\n", on);
+  EXPECT_EQ(on.Find("masterVolume")->AsNumber(), 1);
+  run("MainScene", "frames 2\ndump\n", menuAgain);
+  EXPECT_TRUE(menuAgain.Find("objects.SoundOnObj.shown")->AsBool());
+  EXPECT_EQ(menuAgain.Find("masterVolume")->AsNumber(), 1);
 }
 
 TEST(RunnerTest, DumpsCarryTheLogSinceTheLastDump) {

@@ -15,9 +15,9 @@ TEST(ScriptTest, ParsesEveryStepWithCommentsAndBlankLines) {
       "drag -300 12\n"
       "back\nbackground\nforeground\n"
       "tilt 0 1 -0.5\n"
-      "lang ko\nplatform android\nbot win\ndump");
+      "lang ko\nplatform android\nbot win\ndump\nservices cancel");
   ASSERT_TRUE(s.ok()) << s.error;
-  ASSERT_EQ(s.steps.size(), 12u);
+  ASSERT_EQ(s.steps.size(), 13u);
   EXPECT_EQ(s.steps[0].kind, StepKind::kFrames);
   EXPECT_EQ(s.steps[0].count, 10);
   EXPECT_EQ(s.steps[0].line, 2);
@@ -29,6 +29,8 @@ TEST(ScriptTest, ParsesEveryStepWithCommentsAndBlankLines) {
   EXPECT_FLOAT_EQ(s.steps[7].z, -0.5f);
   EXPECT_EQ(s.steps[9].word, "android");
   EXPECT_EQ(s.steps[11].kind, StepKind::kDump);
+  EXPECT_EQ(s.steps[12].kind, StepKind::kServices);
+  EXPECT_EQ(s.steps[12].word, "cancel");
 }
 
 TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
@@ -48,6 +50,7 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"dump now", "line 1: \"dump\" takes 0 arguments, got 1"},
       {"platform ios", "line 1: platform must be desktop or android"},
       {"bot maybe", "line 1: bot must be win, lose or off"},
+      {"services later", "line 1: services must be ok, fail or cancel"},
   };
   for (const Case& c : cases) {
     ParsedScript s = ParseScript(c.script);

@@ -25,8 +25,8 @@ class RecordingAdSdk : public engine::AdSdk {
 
   engine::AdViewHandle CreateBannerView(std::string_view adUnitId, engine::AdSize size,
                                         engine::AdPosition position) override {
-    std::string shape = size.smart ? "smart"
-                                   : std::to_string(size.width) + "x" + std::to_string(size.height);
+    std::string shape =
+        size.smart ? "smart" : std::to_string(size.width) + "x" + std::to_string(size.height);
     journal_.push_back("create " + std::string(adUnitId) + " " + shape + " " +
                        (position == engine::AdPosition::kTop ? "top" : "?"));
     return ++views_;

@@ -14,7 +14,8 @@ extern char** environ;
 namespace testing_support {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& environment, std::chrono::seconds limit) {
+                         const std::vector<std::string>& environment, std::chrono::seconds limit,
+                         const SignalOnOutput& signal) {
   ProcessResult result;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -75,6 +76,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
       ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         (i == 0 ? result.output : result.errors).append(buffer, static_cast<std::size_t>(n));
+        if (i == 0 && signal.signal != 0 && !result.signalled &&
+            result.output.find(signal.whenOutputHas) != std::string::npos) {
+          kill(pid, signal.signal);
+          result.signalled = true;
+        }
       } else {
         close(fds[i].fd);
         fds[i].fd = -1;

@@ -5,7 +5,9 @@
 #include <map>
 #include <sstream>
 
+#include "engine/platform/Ads.h"
 #include "engine/render/Renderables.h"
+#include "engine/render/gl/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
@@ -75,11 +77,36 @@ ScreenFindings CheckScreen(engine::World& world, const Picture& pic) {
                   std::clamp(static_cast<int>(y * sy), 0, pic.height - 1));
   };
   std::vector<Widget*> widgets = DrawOrder(world);
+  // Banner ads stand over every widget.
+  std::vector<Rect> banners;
+  if (auto* ads = world.FindSystem<engine::AdSystem>())
+    for (const engine::AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
+  auto underBanner = [&](float x, float y) {
+    for (const Rect& b : banners)
+      if (Grown(b, 4).Contains(x, y)) return true;
+    return false;
+  };
   auto coveredAfter = [&](std::size_t index, float x, float y) {
+    if (underBanner(x, y)) return true;
     for (std::size_t j = index + 1; j < widgets.size(); ++j)
       if (Grown(widgets[j]->rect, kReach).Contains(x, y)) return true;
     return false;
   };
+
+  // Banners: the card's colour near each corner, clear of its frame and of its caption.
+  for (const Rect& b : banners) {
+    Picture::Pixel want = Channels(engine::UiRenderer::kBannerCard);
+    for (float fx : {0.05f, 0.95f})
+      for (float fy : {0.15f, 0.85f}) {
+        float x = b.x + b.w * fx, y = b.y + b.h * fy;
+        ++f.bannerPoints;
+        Picture::Pixel got = at(x, y);
+        if (Distance(want, got) > 10)
+          f.problems.push_back("banner at (" + std::to_string(b.x) + ", " + std::to_string(b.y) +
+                               ") shows " + Text(got) + " at (" + std::to_string(x) + ", " +
+                               std::to_string(y) + "), not its card " + Text(want));
+      }
+  }
 
   // Panels: opaque plain images, at points well inside them that nothing later comes near.
   int wrong = 0;
@@ -141,7 +168,7 @@ ScreenFindings CheckScreen(engine::World& world, const Picture& pic) {
     int sky = 0, other = 0;
     for (float y = 10; y < engine::kReferenceHeight; y += 24)
       for (float x = 10; x < engine::kReferenceWidth; x += 24) {
-        bool underWidget = false;
+        bool underWidget = underBanner(x, y);
         for (Widget* w : widgets)
           underWidget = underWidget || Grown(w->rect, kReach).Contains(x, y);
         if (underWidget) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // What a screenshot of a world must show, worked out from the world itself: the colours of the
-// opaque panels where nothing covers them, ink inside the labels, and the camera's sky and
-// something in front of it when the scene has a 3D view. Each check that does not hold adds a
+// opaque panels where nothing covers them, ink inside the labels, the camera's sky and something
+// in front of it when the scene has a 3D view, and the placeholder card of each banner ad on
+// screen (which covers whatever lies under it). Each check that does not hold adds a
 // line to the returned list.
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct ScreenFindings {
   std::vector<std::string> problems;
   int panelPoints = 0;  ///< panel points whose colour was checked
   int labelsInked = 0;  ///< labels whose ink was found
+  int bannerPoints = 0;  ///< banner points whose colour was checked
   bool sceneChecked = false;
 };
 

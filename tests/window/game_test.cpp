@@ -38,6 +38,18 @@ const GameCase kCases[] = {
     {"AndroidBackAndBackground",
      {"--platform", "android"},
      "frames 10\nbackground\nforeground\nback\nframes 20\n"},
+    // The panels over the play and over the menu: cards, buttons, pictures and wrapped text.
+    {"PauseAndRestartConfirmation",
+     {},
+     "frames 5\npress GameStart\nframes 10\npress StopPannel\npress MainRestartBtn\nframes 5\n"},
+    {"GameHelpSecondPage",
+     {},
+     "frames 5\npress GameStart\nframes 10\npress StopPannel\npress HelpButton\npress RightHelpBtn\n"
+     "frames 5\n"},
+    {"MenuHelpThirdPage", {}, "frames 5\npress MainHelpButton\npress LeftHelpBtn\nframes 5\n"},
+    {"MenuExitConfirmationWithSoundOff",
+     {},
+     "frames 5\npress SoundOnButton\npress ExitButton\nframes 5\n"},
 };
 
 class GameTest : public XServerTest, public ::testing::WithParamInterface<GameCase> {
@@ -104,6 +116,7 @@ TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
   EXPECT_TRUE(found.problems.empty()) << Lines(found.problems);
   EXPECT_GT(found.panelPoints + found.labelsInked + (found.sceneChecked ? 1 : 0), 0)
       << "the world held nothing to look for";
+  EXPECT_GT(found.bannerPoints, 0) << "no banner ad on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GameTest, ::testing::ValuesIn(kCases),

@@ -1,5 +1,5 @@
 // The game window around a world: the player's clicks reach buttons, going to the background
-// and back reaches components, quitting ends the loop, the game's full-screen request gives way
+// and back reaches components (and saves the preferences), quitting ends the loop, the game's full-screen request gives way
 // to the player's, and screenshots keep the logical frame at its size on screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,10 @@ namespace {
 
 class PauseJournal : public engine::ComponentOf<PauseJournal> {
  public:
-  void OnApplicationPause(bool paused) override { reports.push_back(paused); }
+  void OnApplicationPause(bool paused) override {
+    reports.push_back(paused);
+    GetWorld().Prefs().SetInt("pauses", static_cast<std::int32_t>(reports.size()));
+  }
   std::vector<bool> reports;
 };
 
@@ -86,9 +89,10 @@ TEST_F(GameWindowTest, AClickInTheWindowPressesTheButtonUnderIt) {
   EXPECT_EQ(window_->Stats().Count(), 2u);
 }
 
-TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponents) {
+TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponentsAndSavesFirst) {
   Open();
   auto& journal = world_->CreateObject("Journal").AddComponent<PauseJournal>();
+  world_->Prefs().SetInt("bestscore", 7);
   Push(SDL_APP_WILLENTERBACKGROUND);
   // The window waits in the background until the system brings it back.
   std::thread back([] {
@@ -98,6 +102,9 @@ TEST_F(GameWindowTest, GoingToTheBackgroundAndBackReachesComponents) {
   ASSERT_TRUE(window_->Step());
   back.join();
   EXPECT_EQ(journal.reports, std::vector<bool>{true});
+  // Saved once the components had their say, before the wait: a phone may end the game there.
+  const engine::PrefStore::Values& saved = world_->Prefs().Saved();
+  EXPECT_EQ(saved, (engine::PrefStore::Values{{"bestscore", 7}, {"pauses", 1}}));
   ASSERT_TRUE(window_->Step());
   EXPECT_EQ(journal.reports, (std::vector<bool>{true, false}));
 }

@@ -63,6 +63,7 @@ void AddGameSections(engine::World& world, Json& dump) {
   dump.Set("sounds", std::move(sounds));
   dump.Set("banners", Banners(world));
   dump.Set("play", Play(world));
+  AddServicesSection(world, dump);
 }
 
 }  // namespace sim

@@ -3,9 +3,11 @@
 #include <csignal>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "services/GamesClient.h"
 
 namespace sim {
 
@@ -15,7 +17,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 volatile std::sig_atomic_t stopRequested = 0;
 }  // namespace
 
-void RequestStop() { stopRequested = 1; }
+void RequestStop() {
+  stopRequested = 1;
+}
 
 Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
@@ -176,6 +180,14 @@ bool Runner::Execute(const Step& step) {
       if (!BotAvailable()) return fail("autoplay is not part of this build yet");
       bot_ = step.word == "win" ? BotMode::kWin : BotMode::kLose;
       return true;
+    case StepKind::kServices: {
+      auto* local = dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(w));
+      if (!local) return fail("the games-services client of this run is not the local one");
+      local->SetSignInAnswer(step.word == "ok"     ? engine::SignInAnswer::kSuccess
+                             : step.word == "fail" ? engine::SignInAnswer::kFailure
+                                                   : engine::SignInAnswer::kCancel);
+      return true;
+    }
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();
@@ -257,7 +269,8 @@ Json Runner::Dump() {
   for (const auto& line : w.GetLog().TakeNew())
     log.Push(line.level == engine::LogLevel::kError ? "ERROR: " + line.text : line.text);
   dump.Set("log", std::move(log));
-  // What the game asked of the device: pages opened, quitting, the screen set-up.
+  // What the game asked of the device: pages opened, quitting, the screen set-up, vibrations
+  // since the last dump, the clipboard's text.
   const engine::Platform& platform = w.GetPlatform();
   Json device = Json::Object();
   Json urls = Json::Array();
@@ -267,6 +280,10 @@ Json Runner::Dump() {
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));
+  Json vibrations = Json::Array();
+  for (int ms : w.GetPlatform().TakeVibrations()) vibrations.Push(ms);
+  device.Set("vibrations", std::move(vibrations));
+  device.Set("clipboard", platform.ClipboardText());
   dump.Set("device", std::move(device));
   AddGameSections(w, dump);
   return dump;

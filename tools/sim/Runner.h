@@ -85,8 +85,11 @@ class Runner {
 /// Safe to call from a signal handler.
 void RequestStop();
 
-/// Fills the dump sections that belong to the game (sounds, banners, play).
+/// Fills the dump sections that belong to the game (sounds, banners, play, services).
 void AddGameSections(engine::World& world, Json& dump);
+/// Fills the dump's games-services section: signed in, the player, unlocked achievements and
+/// the service screen that is open.
+void AddServicesSection(engine::World& world, Json& dump);
 /// Lets the autoplay bot steer one frame. False when no bot is built for `mode`.
 bool DriveBot(BotMode mode, engine::World& world, engine::InputFrame& input);
 /// True when the build has an autoplay bot.

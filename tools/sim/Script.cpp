@@ -45,7 +45,7 @@ constexpr StepShape kSteps[] = {
     {"background", StepKind::kBackground, 0}, {"foreground", StepKind::kForeground, 0},
     {"tilt", StepKind::kTilt, 3},             {"lang", StepKind::kLang, 1},
     {"platform", StepKind::kPlatform, 1},     {"bot", StepKind::kBot, 1},
-    {"dump", StepKind::kDump, 0},
+    {"dump", StepKind::kDump, 0},             {"services", StepKind::kServices, 1},
 };
 
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
@@ -124,6 +124,11 @@ ParsedScript ParseScript(std::string_view text) {
       case StepKind::kBot:
         if (w[1] != "win" && w[1] != "lose" && w[1] != "off")
           return fail("bot must be win, lose or off, not \"" + w[1] + "\"");
+        step.word = w[1];
+        break;
+      case StepKind::kServices:
+        if (w[1] != "ok" && w[1] != "fail" && w[1] != "cancel")
+          return fail("services must be ok, fail or cancel, not \"" + w[1] + "\"");
         step.word = w[1];
         break;
       case StepKind::kBack:

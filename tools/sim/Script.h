@@ -14,6 +14,7 @@
 //   lang CODE           the system language from now on
 //   platform desktop|android
 //   bot win|lose|off    autoplay
+//   services ok|fail|cancel   how the local games-services client answers the next sign-ins
 //   dump                print the state as one JSON line
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@
 namespace sim {
 
 enum class StepKind {
-  kFrames, kPress, kCall, kTap, kDrag, kBack, kBackground, kForeground, kTilt, kLang, kPlatform, kBot, kDump
+  kFrames, kPress, kCall, kTap, kDrag, kBack, kBackground, kForeground, kTilt, kLang, kPlatform, kBot,
+  kServices, kDump
 };
 
 struct Step {
@@ -30,7 +32,7 @@ struct Step {
   int line = 0;      ///< 1-based line in the script
   int count = 0;     ///< frames N, drag's N
   float x = 0, y = 0, z = 0;  ///< tap X Y, drag DX, tilt X Y Z
-  std::string word;  ///< press/call OPERATION, lang CODE, platform, bot mode
+  std::string word;  ///< press/call OPERATION, lang CODE, platform, bot mode, services answer
 };
 
 struct ParsedScript {

@@ -17,6 +17,10 @@ void OpenPage(const std::string& url) {
   SDL_OpenURL(url.c_str());
 }
 
+void CopyToClipboard(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -55,12 +59,16 @@ bool GameWindow::Attach(World& world) {
   askedHeight_ = platform.Height();
   askedFullScreen_ = platform.FullScreen();
   if (options_.openUrls) platform.SetUrlOpener(&OpenPage);
+  platform.SetClipboardWriter(&CopyToClipboard);
   clockStarted_ = false;
   return true;
 }
 
 void GameWindow::Detach() {
-  if (world_) world_->GetPlatform().SetUrlOpener(nullptr);
+  if (world_) {
+    world_->GetPlatform().SetUrlOpener(nullptr);
+    world_->GetPlatform().SetClipboardWriter(nullptr);
+  }
   renderer_.reset();
   world_ = nullptr;
 }

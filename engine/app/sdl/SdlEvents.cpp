@@ -71,7 +71,8 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
           SetBackground(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // A button released outside a window that lost focus never reaches it.
+          // Keys and a button released outside a window that lost focus never reach it.
+          left_ = right_ = up_ = down_ = false;
           if (mouseHeld_) {
             pointer_.Cancel();
             mouseHeld_ = false;
@@ -81,7 +82,11 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
           break;
       }
       return;
+    case SDL_KEYDOWN:
+      if (takeInput_) SetArrow(e.key.keysym.sym, true);
+      return;
     case SDL_KEYUP:
+      SetArrow(e.key.keysym.sym, false);
       if (e.key.keysym.sym == SDLK_AC_BACK || (escapeIsBack && e.key.keysym.sym == SDLK_ESCAPE)) {
         if (takeInput_) pointer_.Back();
       } else if (e.key.keysym.sym == SDLK_F11 ||
@@ -138,7 +143,22 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
   }
 }
 
+void SdlEvents::SetArrow(int key, bool held) {
+  switch (key) {
+    case SDLK_LEFT: left_ = held; break;
+    case SDLK_RIGHT: right_ = held; break;
+    case SDLK_UP: up_ = held; break;
+    case SDLK_DOWN: down_ = held; break;
+    default: break;
+  }
+}
+
 Vec3 SdlEvents::ReadTilt() {
+  if (left_ || right_ || up_ || down_) {
+    auto axis = [](bool minus, bool plus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); };
+    // The rest of the pull is straight down into the screen, as for a phone lying flat.
+    return {axis(left_, right_), axis(down_, up_), -1};
+  }
   if (!accelerometer_) return {};
   float data[3] = {0, 0, 0};
   if (SDL_SensorGetData(accelerometer_, data, 3) != 0) return {};

@@ -3,6 +3,9 @@
 // reference pixels, the back key, device tilt, going to the background and coming back, and the
 // requests to quit or to switch full screen.
 //
+// On a desktop the arrow keys stand for the device tilt while one is held (full tilt toward the
+// arrow: right is +x, up is +y), so tilt-steered play works without a phone.
+//
 // Pointer lock (Input::PointerLockRequested) is deliberately not passed on to the desktop: the
 // cursor stays free, so the interface stays clickable and drags still arrive as moves.
 #include <cstdint>
@@ -49,6 +52,7 @@ class SdlEvents {
   void SetBackground(bool background);
   void ToFrame(const Letterbox& box, float drawableX, float drawableY, float& x, float& y) const;
   Vec3 ReadTilt();
+  void SetArrow(int key, bool held);
 
   PointerTracker pointer_;
   Requests requests_;
@@ -57,6 +61,7 @@ class SdlEvents {
   std::int64_t finger_ = -1;  // the finger that is the primary pointer, -1 when none
   bool mouseHeld_ = false;
   _SDL_Sensor* accelerometer_ = nullptr;
+  bool left_ = false, right_ = false, up_ = false, down_ = false;  // arrow keys held
 };
 
 }  // namespace engine

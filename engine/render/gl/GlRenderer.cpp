@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Ads.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/SceneRenderer.h"
@@ -66,6 +67,10 @@ void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
   } else {
     scene_->Draw(world, viewport, stats_);
   }
+  std::vector<Rect> banners;
+  if (const AdSystem* ads = world.FindSystem<AdSystem>())
+    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
+  ui_->SetBanners(std::move(banners));
   ui_->Draw(widgets, first, viewport.height, stats_);
   glDisable(GL_SCISSOR_TEST);
   target_->Resolve();

@@ -1,6 +1,7 @@
 #pragma once
 // The windowed game's renderer: each frame the world's camera view (sky, lit meshes, particles)
-// and then its widgets, into the logical frame's place in the window. It only reads the world.
+// then its widgets and the banner ads the local ad layer shows, into the logical frame's place in
+// the window. It only reads the world.
 //
 // Needs a current OpenGL ES 3.0 context for its whole life, from Init() to destruction.
 #include <cstdint>

@@ -5,13 +5,17 @@
 
 namespace engine {
 
+const std::string& TextCache::LanguageOf(const Label& label) const {
+  return label.language.empty() ? language_ : label.language;
+}
+
 bool TextCache::Matches(const Entry& e, const Label& label, float scale) const {
   // The revision answers almost every frame; the text check guards against a new label that
   // took the address of one that was removed.
   return e.revision == label.Revision() && e.generation == atlas_.TextGeneration() &&
          e.scale == scale && e.fontSize == label.fontSize && e.width == label.rect.w &&
          e.height == label.rect.h && e.align == label.align && e.wrap == label.wrap &&
-         e.text == label.Text() && e.language == language_;
+         e.text == label.Text() && e.language == LanguageOf(label);
 }
 
 bool TextCache::Paint(Entry& e, const Label& label, float scale) {
@@ -23,12 +27,12 @@ bool TextCache::Paint(Entry& e, const Label& label, float scale) {
   e.align = label.align;
   e.wrap = label.wrap;
   e.scale = scale;
-  e.language = language_;
+  e.language = LanguageOf(label);
   e.hasImage = false;
   e.generation = atlas_.TextGeneration();
   ++painted_;
   TextImage image;
-  if (label.Text().empty() || !painter_(label, scale, language_, image) || image.width <= 0 ||
+  if (label.Text().empty() || !painter_(label, scale, e.language, image) || image.width <= 0 ||
       image.height <= 0)
     return true;
   // A clear border keeps filtering from reaching a neighbour's pixels.

@@ -38,7 +38,7 @@ class TextCache {
   };
   /// The drawing of `label`, redrawn only when something it depends on changed.
   Drawn Get(const Label& label, float pixelsPerReference);
-  /// The language texts are in from now on (redraws every label when it changes).
+  /// The language of labels without one of their own (redraws them when it changes).
   void SetLanguage(const std::string& language) { language_ = language; }
   /// Starts a frame: the atlas may be started afresh once in it, when it is full.
   void BeginFrame();
@@ -63,6 +63,8 @@ class TextCache {
     AtlasRegion region;
     bool seen = false;
   };
+  /// The label's own language, else the display's.
+  const std::string& LanguageOf(const Label& label) const;
   bool Matches(const Entry& e, const Label& label, float scale) const;
   bool Paint(Entry& e, const Label& label, float scale);
   static Drawn Placeholder(const Label& label);

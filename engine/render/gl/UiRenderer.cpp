@@ -19,6 +19,11 @@ constexpr float kPressDepth = 8;
 constexpr float kShadowSoftness = 14;
 constexpr float kButtonRadius = 30;
 
+// The placeholder banner: a pale card in a thin grey frame, its caption in a muted ink.
+constexpr Color kBannerFrame{0.58f, 0.6f, 0.66f, 1};
+constexpr Color kBannerInk{0.52f, 0.54f, 0.6f, 1};
+constexpr float kBannerBorder = 3;
+
 Rect Moved(Rect r, float dy) {
   r.y += dy;
   return r;
@@ -232,19 +237,45 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, f
   }
 }
 
+void UiRenderer::BuildBanners(float scale) {
+  while (bannerCaptions_.size() < banners_.size()) bannerCaptions_.emplace_back().SetText("AD");
+  for (std::size_t i = 0; i < banners_.size(); ++i) {
+    const Rect& r = banners_[i];
+    Push(r, kBannerFrame, 0, shaders::kUiRoundedRect);
+    Push({r.x + kBannerBorder, r.y + kBannerBorder, r.w - 2 * kBannerBorder,
+          r.h - 2 * kBannerBorder},
+         UiRenderer::kBannerCard, 0, shaders::kUiRoundedRect);
+    Label& caption = bannerCaptions_[i];
+    caption.rect = r;
+    caption.fontSize = std::min(r.h * 0.42f, 140.0f);
+    TextCache::Drawn drawn = text_.Get(caption, scale);
+    if (drawn.kind == TextCache::Drawn::kBitmap) {
+      Push(drawn.rect, kBannerInk, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
+    } else if (drawn.kind == TextCache::Drawn::kPlaceholder) {
+      Color c = kBannerInk;
+      c.a *= 0.35f;
+      Push(drawn.rect, c, drawn.rect.h * 0.5f, shaders::kUiRoundedRect);
+    }
+  }
+}
+
 void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
                       RenderStats& stats) {
-  if (first >= widgets.size()) {
+  if (first >= widgets.size() && banners_.empty()) {
     text_.EndFrame();
     return;
   }
   float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
   text_.BeginFrame();
   unsigned generation = atlas_.TextGeneration();
-  Build(widgets, first, scale);
+  auto build = [&] {
+    Build(widgets, first, scale);
+    BuildBanners(scale);
+  };
+  build();
   // A full atlas was started afresh while building: texts placed before that are gone, so the
   // frame is built once more against the new atlas.
-  if (atlas_.TextGeneration() != generation) Build(widgets, first, scale);
+  if (atlas_.TextGeneration() != generation) build();
   text_.EndFrame();
   if (instances_.empty()) return;
 

@@ -7,6 +7,10 @@
 // shadow, and a Button without an Image is such a plate in Button::color. A button's object and
 // everything under it sink while it is pressed and turn grey and faint while it is not
 // interactable. A Slider is its back bar with the filled part over it. Labels are their text.
+//
+// Banner ads stand over everything, as the ad SDK's views stand over the game's surface: each is
+// drawn as a placeholder card (light, with a thin border and "AD" in the middle).
+#include <deque>
 #include <vector>
 
 #include "engine/render/gl/GlProgram.h"
@@ -23,6 +27,9 @@ class Image;
 
 class UiRenderer {
  public:
+  /// The colour of a placeholder banner card, inside its frame.
+  static constexpr Color kBannerCard{0.96f, 0.96f, 0.94f, 1};
+
   /// Labels are drawn with `painter` (placeholder bars when it is empty); `log` must outlive it.
   UiRenderer(Log& log, TextPainter painter);
   ~UiRenderer();
@@ -36,8 +43,11 @@ class UiRenderer {
   /// The widget that hides everything before it in `widgets` (an opaque image over the whole
   /// frame that never moves), or nullptr.
   static const Image* Backdrop(const std::vector<Widget*>& widgets, std::size_t& index);
-  /// Draws `widgets` (back to front, from `first` on) over the current viewport, whose height is
-  /// `viewportHeight` pixels, adding to `stats`.
+  /// The banner areas (reference pixels, back to front) drawn over the widgets from the next
+  /// Draw() on.
+  void SetBanners(std::vector<Rect> areas) { banners_ = std::move(areas); }
+  /// Draws `widgets` (back to front, from `first` on) and then the banners over the current
+  /// viewport, whose height is `viewportHeight` pixels, adding to `stats`.
   void Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
             RenderStats& stats);
   /// The language labels are written in (a hint for the choice of fonts).
@@ -63,6 +73,7 @@ class UiRenderer {
 
   Look LookOf(const Widget& widget) const;
   void Build(const std::vector<Widget*>& widgets, std::size_t first, float pixelsPerReference);
+  void BuildBanners(float pixelsPerReference);
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
@@ -76,6 +87,9 @@ class UiRenderer {
   TextCache text_;
   std::vector<Instance> instances_;
   std::vector<Instance> ordered_;
+  std::vector<Rect> banners_;
+  // One caption per banner card, kept so that the text cache draws each "AD" once.
+  std::deque<Label> bannerCaptions_;
 };
 
 }  // namespace engine

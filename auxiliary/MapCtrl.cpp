@@ -1,0 +1,43 @@
+#include "auxiliary/MapCtrl.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/scene/World.h"
+#include "scenes/Scenes.h"
+#include "screens/PrefKeys.h"
+
+namespace helix {
+
+engine::Handle<MapCtrl> MapCtrl::instance;
+
+std::int32_t NextStageCounter(std::int32_t counter) {
+  return counter == std::numeric_limits<std::int32_t>::max() ? counter : counter + 1;
+}
+
+void MapCtrl::OnStart() {
+  playerStage = GetWorld().Prefs().GetInt(prefs::kPlayerStage, 0);
+  if (engine::Label* text = playerStageText.Get()) text->SetText(std::to_string(playerStage));
+  StageNumber = playerStage;
+  instance = *this;
+  // A counter outside the map (damaged, or past the last stage) shows no entry.
+  if (playerStage >= 0 && static_cast<std::size_t>(playerStage) < stageMap.size())
+    if (engine::GameObject* entry = stageMap[static_cast<std::size_t>(playerStage)].Get())
+      entry->SetActive(true);
+  if (engine::Label* text = StageNumberText.Get())
+    text->SetText("LEVEL : " + std::to_string(StageNumber));
+}
+
+void MapCtrl::NextStageButton() {
+  playerStage = NextStageCounter(playerStage);
+  GetWorld().Prefs().SetInt(prefs::kPlayerStage, playerStage);
+  GetWorld().LoadScene(kGameScene);
+}
+
+void MapCtrl::MenuButton() {
+  playerStage = NextStageCounter(playerStage);
+  GetWorld().LoadScene(kMainScene);
+  GetWorld().Prefs().SetInt(prefs::kPlayerStage, playerStage);
+}
+
+}  // namespace helix

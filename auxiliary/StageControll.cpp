@@ -1,0 +1,20 @@
+#include "auxiliary/StageControll.h"
+
+#include <string>
+
+#include "engine/scene/World.h"
+#include "scenes/Scenes.h"
+#include "screens/PrefKeys.h"
+
+namespace helix {
+
+void StageControll::OnStart() {
+  playerStage = GetWorld().Prefs().GetInt(prefs::kPlayerStage, 0);
+  if (engine::Label* text = playerStageText.Get()) text->SetText(std::to_string(playerStage));
+}
+
+void StageControll::GameStartButton() { GetWorld().LoadScene(kGameScene); }
+
+void StageControll::Stage1() { GetWorld().LoadScene(kGameScene); }
+
+}  // namespace helix

@@ -1,0 +1,90 @@
+#pragma once
+// The games-services client we ship: a local player signs in (unless the client is told to
+// answer otherwise), achievements and leaderboards are kept in a GamesServicesStore beside the
+// preferences, and the service's screens are ServiceScreens drawn over the game. Every result
+// reaches the game through GamesServices::Deliver, in a later frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/GamesServicesClient.h"
+#include "engine/platform/GamesServicesStore.h"
+
+namespace engine {
+
+class World;
+
+/// The player the local client signs in.
+struct LocalPlayer {
+  std::string id;
+  std::string name;
+};
+
+/// The achievements and leaderboards the game's project defines, as the screens list them.
+struct GamesCatalogue {
+  struct Entry {
+    std::string id;
+    std::string title;
+  };
+  std::vector<Entry> achievements;
+  std::vector<Entry> leaderboards;
+};
+
+/// How the next sign-ins are answered.
+enum class SignInAnswer { kSuccess, kFailure, kCancel };
+
+class LocalGamesServices final : public GamesServicesClient {
+ public:
+  /// A client for `world` (which must outlive it); its store shares the preference store's file
+  /// when that store is durable, else it lives in memory.
+  LocalGamesServices(World& world, LocalPlayer player, GamesCatalogue catalogue);
+  ~LocalGamesServices() override;
+
+  void InitializeInstance(const GamesServicesConfig& config) override;
+  void DebugLogEnabled(bool on) override;
+  void Activate() override;
+  void Authenticate(ResultCallback done) override;
+  std::string LocalUserId() const override;
+  std::string LocalUserName() const override;
+  void SignOut() override;
+  void ReportProgress(std::string_view achievementId, double progress,
+                      ResultCallback done) override;
+  void ShowAchievementsUI() override;
+  void ShowLeaderboardUI(std::string_view leaderboardId = {}) override;
+
+  // ---- the local service's own side (tests, the runner, developer tools) ----
+  /// Answers every later sign-in this way (success by default).
+  void SetSignInAnswer(SignInAnswer answer) { answer_ = answer; }
+  bool SignedIn() const { return signedIn_; }
+  bool Activated() const { return activated_; }
+  bool DebugLogging() const { return debug_; }
+  /// The configuration of the last InitializeInstance (default before one).
+  const GamesServicesConfig& Config() const { return config_; }
+  const LocalPlayer& Player() const { return player_; }
+  const GamesCatalogue& Catalogue() const { return catalogue_; }
+  /// What the client keeps; valid as long as the client.
+  const GamesServicesStore& Store() const { return store_; }
+  /// Gives a leaderboard a score (kept when it is the best); false for an unknown leaderboard.
+  bool SubmitScore(std::string_view leaderboardId, std::int64_t score);
+  /// The service screen that is open ("" when none).
+  std::string ShownScreen() const;
+
+ private:
+  void Diagnose(const std::string& text) const;
+  void Answer(const ResultCallback& done, bool success);
+  bool Knows(const std::vector<GamesCatalogue::Entry>& list, std::string_view id) const;
+
+  World& world_;
+  LocalPlayer player_;
+  GamesCatalogue catalogue_;
+  GamesServicesStore store_;
+  GamesServicesConfig config_;
+  SignInAnswer answer_ = SignInAnswer::kSuccess;
+  bool activated_ = false;
+  bool debug_ = false;
+  bool signedIn_ = false;
+  // Results still queued when the client goes find this empty and do nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace engine

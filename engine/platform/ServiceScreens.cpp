@@ -1,0 +1,108 @@
+#include "engine/platform/ServiceScreens.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Color kShade{0.05f, 0.06f, 0.10f, 0.78f};
+constexpr Color kCard{0.13f, 0.15f, 0.21f, 1};
+constexpr Color kRow{0.20f, 0.23f, 0.31f, 1};
+constexpr Color kRowLit{0.18f, 0.55f, 0.38f, 1};
+constexpr Color kText{0.96f, 0.97f, 1, 1};
+constexpr Color kDim{0.70f, 0.74f, 0.82f, 1};
+constexpr Color kClose{0.30f, 0.52f, 0.95f, 1};
+
+Image& AddImage(GameObject& o, Rect rect, Color color, float radius) {
+  auto& image = o.AddComponent<Image>();
+  image.rect = rect;
+  image.color = color;
+  image.cornerRadius = radius;
+  image.layer = ServiceScreens::kLayer;
+  return image;
+}
+
+Label& AddLabel(World& world, std::string_view name, GameObject& parent, Rect rect,
+                std::string_view text, float size, Color color, TextAlign align) {
+  auto& label = world.CreateObject(name, &parent).AddComponent<Label>();
+  label.rect = rect;
+  label.fontSize = size;
+  label.color = color;
+  label.align = align;
+  label.layer = ServiceScreens::kLayer;
+  label.SetText(text);
+  return label;
+}
+
+}  // namespace
+
+void ServiceScreens::Open(std::string_view which, std::string_view title, std::string_view note,
+                          const std::vector<Row>& rows) {
+  Close();
+  World& w = world_;
+  GameObject& root = w.CreateObject("ServicesScreen");
+  AddImage(root, {0, 0, 1080, 1920}, kShade, 0);  // catches every tap beneath the screen
+  constexpr float kCardX = 90, kCardW = 900, kRowH = 130, kGap = 22;
+  std::size_t shownRows = std::min<std::size_t>(rows.size(), 9);
+  float cardH = 420 + static_cast<float>(shownRows) * (kRowH + kGap) + (note.empty() ? 0 : 140);
+  float cardY = std::max(120.0f, (1920 - cardH) * 0.5f);
+  AddImage(w.CreateObject("ServicesScreenCard", &root), {kCardX, cardY, kCardW, cardH}, kCard, 48);
+  AddLabel(w, "ServicesScreenTitle", root, {kCardX, cardY + 50, kCardW, 120}, title, 76, kText,
+           TextAlign::kCenter);
+  float y = cardY + 210;
+  if (!note.empty()) {
+    auto& label = AddLabel(w, "ServicesScreenNote", root, {kCardX + 60, y, kCardW - 120, 120}, note,
+                           46, kDim, TextAlign::kCenter);
+    label.wrap = true;
+    y += 140;
+  }
+  for (std::size_t i = 0; i < shownRows; ++i) {
+    const Row& r = rows[i];
+    std::string n = std::to_string(i + 1);
+    GameObject& row = w.CreateObject("ServicesScreenRow" + n, &root);
+    Rect rect{kCardX + 50, y, kCardW - 100, kRowH};
+    AddImage(row, rect, r.highlighted ? kRowLit : kRow, 28);
+    AddLabel(w, "ServicesScreenRowTitle" + n, row, {rect.x + 40, y, 480, kRowH}, r.title, 50, kText,
+             TextAlign::kLeft);
+    AddLabel(w, "ServicesScreenRowDetail" + n, row, {rect.x + rect.w - 320, y, 280, kRowH}, r.detail,
+             46, r.highlighted ? kText : kDim, TextAlign::kRight);
+    y += kRowH + kGap;
+  }
+  GameObject& close = w.CreateObject("CloseServicesScreen", &root);
+  Rect closeRect{kCardX + 250, cardY + cardH - 170, kCardW - 500, 120};
+  AddImage(close, closeRect, kClose, 60);
+  auto& button = close.AddComponent<Button>();
+  button.rect = closeRect;
+  button.color = kClose;
+  button.layer = kLayer;
+  button.BindAction([this] { Close(); }, kCloseOperation);
+  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kText, TextAlign::kCenter);
+  root_ = root;
+  which_ = which;
+  openedInFrame_ = w.FrameNumber();
+}
+
+void ServiceScreens::Close() {
+  if (GameObject* root = root_.Get()) world_.Remove(*root);
+  root_.Reset();
+  which_.clear();
+}
+
+std::string ServiceScreens::Shown() const {
+  GameObject* root = root_.Get();
+  return root && !root->IsRemoved() ? which_ : std::string();
+}
+
+void ServiceScreens::OnEvents(World& world) {
+  if (Shown().empty() || openedInFrame_ >= world.FrameNumber()) return;
+  Input& input = world.GetInput();
+  if (!input.BackReleased()) return;
+  input.ConsumeBack();
+  Close();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The screens the local games-services client opens over the game (its achievements and
+// leaderboards lists): interface widgets in the reference frame, in front of everything, that
+// catch every tap beneath them and close with their button or the back key.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/System.h"
+
+namespace engine {
+
+class GameObject;
+
+class ServiceScreens final : public System {
+ public:
+  /// Draw layer of the screens: above every scene's widgets.
+  static constexpr int kLayer = 100000;
+  /// The close button's operation, for scripts (`press CloseServicesScreen`).
+  static constexpr std::string_view kCloseOperation = "CloseServicesScreen";
+
+  struct Row {
+    std::string title;
+    std::string detail;
+    bool highlighted = false;
+  };
+
+  /// Made by World::GetSystem; lives as long as the world.
+  explicit ServiceScreens(World& world) : world_(world) {}
+
+  /// Opens a screen named `which` (replacing one that is open) with a title, an optional note
+  /// and rows. Its objects belong to the current scene and go with it.
+  void Open(std::string_view which, std::string_view title, std::string_view note,
+            const std::vector<Row>& rows);
+  /// Closes the open screen, if any.
+  void Close();
+  /// The open screen's name ("achievements", "leaderboards", "leaderboard:<id>"), "" when none.
+  std::string Shown() const;
+
+  /// Frame step 1: the back key closes a screen that was open before this frame, and goes no
+  /// further.
+  void OnEvents(World& world) override;
+
+ private:
+  World& world_;
+  Handle<GameObject> root_;
+  std::string which_;
+  long long openedInFrame_ = 0;
+};
+
+}  // namespace engine

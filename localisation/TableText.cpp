@@ -1,0 +1,21 @@
+#include "localisation/TableText.h"
+
+#include <stdexcept>
+
+namespace helix {
+
+const std::string& TableText(const CsvTable& table, std::string_view tableName, std::size_t row,
+                             std::string_view column) {
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error("string table \"" + std::string(tableName) + "\", data row " +
+                             std::to_string(row) + ", column \"" + std::string(column) + "\": " + why);
+  };
+  if (row >= table.size()) fail("the table has only " + std::to_string(table.size()) + " data rows");
+  auto cell = table[row].find(column);
+  if (cell == table[row].end()) fail("no such cell");
+  const auto* text = std::get_if<std::string>(&cell->second);
+  if (!text) fail("a number where a text belongs");
+  return *text;
+}
+
+}  // namespace helix

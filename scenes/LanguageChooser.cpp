@@ -1,0 +1,61 @@
+#include "scenes/LanguageChooser.h"
+
+#include <string>
+
+#include "localisation/Languages.h"
+#include "localisation/MainLocal.h"
+#include "scenes/Ui.h"
+
+namespace helix {
+
+namespace {
+namespace colors = ui::colors;
+
+// Three columns of ten on one card: every language in reach at once, each button a comfortable
+// thumb target.
+constexpr engine::Rect kCard{40, 195, 1000, 1700};
+constexpr float kButtonW = 300, kButtonH = 124, kGapX = 20, kGapY = 14;
+constexpr float kGridX = kCard.x + (kCard.w - 3 * kButtonW - 2 * kGapX) / 2;
+constexpr float kGridY = 380;
+}  // namespace
+
+void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, MainLocal& local) {
+  auto& panel = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
+  ui::Card(world, "LANGUAGEPannelCard", &panel, kCard);
+  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 220, 680, 130}, "CHOOSE A LANGUAGE", 64);
+  title.wrap = true;
+  local.LanguageChoiceText = title;
+  ui::Button(world, "LANGUAGEPannelExit", &panel, {880, 215, 130, 130}, colors::kCalm, local,
+             &MainLocal::LANGUAGEPannelExit, {.icon = "close"});
+  for (int k = 1; k <= 30; ++k) {
+    const LanguageInfo& language = *LanguageByNumber(k);
+    const auto& op = MainLocal::kLanguageOperations[static_cast<std::size_t>(k - 1)];
+    int column = (k - 1) % 3, row = (k - 1) / 3;
+    engine::Rect rect{kGridX + static_cast<float>(column) * (kButtonW + kGapX),
+                      kGridY + static_cast<float>(row) * (kButtonH + kGapY), kButtonW, kButtonH};
+    std::string name = "Laguagebuttn" + std::to_string(k);
+    auto& button = ui::Button(world, name, &panel, rect, colors::kSoft, local, op.operation, {.operation = op.name});
+    // Each name in its own script and faces: 日本語 must not come out in a Chinese face.
+    auto& caption = ui::Text(world, name + "Label", &button.Object(), {rect.x + 16, rect.y, rect.w - 32, rect.h},
+                             language.nativeName, 46, colors::kInk);
+    caption.language = language.fontTag;
+    local.LanguageButton(k) = button.Object();
+  }
+  panel.SetActive(false);
+  local.LANGUAGEPannelObj = panel;
+
+  auto& confirm = ui::Backdrop(world, "LANGUAGEPYesorNo", &canvas);
+  ui::Card(world, "LANGUAGEPYesorNoCard", &confirm, {140, 740, 800, 600});
+  auto& question = ui::Text(world, "LanguageyesnoText", &confirm, {190, 790, 700, 330},
+                            "Change the language? The game will restart.", 56);
+  question.wrap = true;
+  local.LanguageyesnoText = question;
+  ui::Button(world, "LanguageOK", &confirm, {190, 1170, 330, 130}, colors::kGood, local, &MainLocal::LanguageOK,
+             {.icon = "check"});
+  ui::Button(world, "LanguageNO", &confirm, {560, 1170, 330, 130}, colors::kCalm, local, &MainLocal::LanguageNO,
+             {.icon = "close"});
+  confirm.SetActive(false);
+  local.LANGUAGEPYesorNo = confirm;
+}
+
+}  // namespace helix

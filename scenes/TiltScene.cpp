@@ -1,0 +1,70 @@
+// "TiltScene": a cube on a small upright board, steered by tilting the device (the arrow keys on
+// a desktop) toward the golden goal on its right; touching the goal freezes the game on the clear
+// panel.
+#include "auxiliary/Acceleration.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderables.h"
+#include "engine/scene/World.h"
+#include "scenes/Bodies.h"
+#include "scenes/Ui.h"
+
+namespace helix {
+
+namespace {
+namespace colors = ui::colors;
+constexpr engine::Vec3 kCubeStart{-5, 0.5f, 0};
+constexpr engine::Vec3 kGoalAt{5, 0.5f, 0};
+}  // namespace
+
+void BuildTiltScene(engine::World& world) {
+  // The cube moves only where the tilt takes it: nothing pulls it off the board.
+  SetSceneGravity(world, {0, 0, 0});
+
+  auto& board = world.CreateObject("Board");
+  board.SetPosition({0, 0.5f, 0.9f});
+  auto& boardRenderer = board.AddComponent<engine::MeshRenderer>();
+  boardRenderer.mesh = engine::meshes::Box({14, 8, 0.3f});
+  boardRenderer.sharedMaterial = engine::MakeMaterial("Board", {0.93f, 0.92f, 0.88f, 1},
+                                                      engine::SurfacePattern::kChecks);
+
+  auto& goal = world.CreateObject("Goal");
+  goal.SetTag("finish");
+  goal.SetPosition(kGoalAt);
+  auto& goalRenderer = goal.AddComponent<engine::MeshRenderer>();
+  goalRenderer.mesh = engine::meshes::Box({1.4f, 1.4f, 1.4f});
+  goalRenderer.sharedMaterial = engine::MakeMaterial("Goal", {1.0f, 0.78f, 0.2f, 1});
+  goal.AddComponent<engine::BoxCollider>().size = {1.4f, 1.4f, 1.4f};
+
+  auto& cube = world.CreateObject("Cube");
+  cube.SetPosition(kCubeStart);
+  auto& cubeRenderer = cube.AddComponent<engine::MeshRenderer>();
+  cubeRenderer.mesh = engine::meshes::Box({1, 1, 1});
+  cubeRenderer.sharedMaterial = engine::MakeMaterial("Cube", {0.24f, 0.70f, 0.96f, 1});
+  // A body, so that touching the goal is reported; game code moves it.
+  auto& body = cube.AddComponent<engine::RigidBody>();
+  body.friction = 0;
+  cube.AddComponent<engine::BoxCollider>().size = {1, 1, 1};
+  auto& mover = cube.AddComponent<Acceleration>();
+  mover.cuber = cube;
+
+  auto& cameraObj = world.CreateObject("Main Camera");
+  cameraObj.SetPosition({0, 0.5f, -16});
+  auto& camera = cameraObj.AddComponent<engine::Camera>();
+  camera.verticalFovDegrees = 50;
+  auto& light = world.CreateObject("Directional Light");
+  light.SetRotation(engine::Quat::Euler(35, -25, 0));
+  light.AddComponent<engine::Light>();
+
+  auto& canvas = world.CreateObject("Canvas");
+  ui::Text(world, "TiltTitle", &canvas, {90, 150, 900, 130}, "TILT TO THE GOAL", 88, colors::kInk);
+  ui::Text(world, "TiltHint", &canvas, {90, 290, 900, 80}, "Arrow keys tilt on a desktop", 46,
+           colors::kInk);
+  auto& clear = ui::Panel(world, "GameClear", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
+  ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);
+  ui::Text(world, "GameClearTitle", &clear, {140, 770, 800, 160}, "CLEAR!", 120, colors::kGood);
+  ui::Text(world, "GameClearHint", &clear, {140, 950, 800, 100}, "The cube reached the goal", 54);
+  clear.SetActive(false);
+  mover.GameClear = clear;
+}
+
+}  // namespace helix

@@ -1,0 +1,55 @@
+// A language confirmed on the desktop: the game quits, and the next time it is opened with the
+// same preference file both screens come up in the new language.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "engine/ui/Widgets.h"
+#include "tools/sim/Runner.h"
+#include "tools/sim/Script.h"
+
+namespace sim {
+namespace {
+
+std::string LabelText(Runner& runner, const char* name) {
+  engine::GameObject* o = runner.GetWorld().FindByName(name);
+  return o && o->GetComponent<engine::Label>() ? o->GetComponent<engine::Label>()->Text() : "(none)";
+}
+
+TEST(LanguageRestartTest, AConfirmedPickShowsWhenTheGameIsOpenedAgain) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("helix-language-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  RunnerOptions options;
+  options.echoLog = false;
+  options.prefsFile = (folder / "prefs.sqlite").string();
+  options.resources = HELIX_SOURCE_DIR "/resources";
+  options.lang = "en";
+  std::ostringstream out, err;
+  {
+    Runner first(options, out, err);
+    ASSERT_TRUE(first.Start());
+    auto script = ParseScript("frames 2\npress LANGUAGEPannelOpen\npress JapaneseLANGUAGE\npress LanguageOK\nframes 2\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    EXPECT_EQ(first.Run(script.steps), kExitOk) << err.str();
+    EXPECT_EQ(LabelText(first, "GameStartText"), "Play") << "the menu keeps its language until it is opened again";
+    EXPECT_TRUE(first.GetWorld().GetPlatform().QuitRequested());
+  }
+  {
+    Runner second(options, out, err);
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.Run(ParseScript("frames 2\n").steps), kExitOk) << err.str();
+    EXPECT_EQ(LabelText(second, "GameStartText"), "スタート");
+    EXPECT_FALSE(second.GetWorld().FindByName("Laguagebuttn2")->GetComponent<engine::Button>()->interactable);
+    EXPECT_EQ(second.Run(ParseScript("press GameStart\nframes 2\n").steps), kExitOk) << err.str();
+    EXPECT_EQ(LabelText(second, "RETRYText"), "リトライ");
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace sim
