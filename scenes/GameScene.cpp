@@ -16,6 +16,7 @@
 #include "scenes/Banners.h"
 #include "scenes/Bodies.h"
 #include "scenes/Effects.h"
+#include "scenes/Haptics.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/Palettes.h"
 #include "scenes/Pickups.h"
@@ -259,6 +260,7 @@ void BuildGameScene(engine::World& world) {
   ball.AddComponent<BounceSplash>();
   AddPlayEffects(world, tower, ball, ballRenderer.sharedMaterial->color);
   ball.AddComponent<SoundFeel>();
+  levelObj.AddComponent<Haptics>();
 
   // Camera and light.
   auto& cameraObj = world.CreateObject("Main Camera");

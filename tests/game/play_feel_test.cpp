@@ -160,5 +160,31 @@ TEST_F(PlayFeelTest, EachLevelTakesItsPalette) {
   EXPECT_TRUE(sawSafe);
 }
 
+TEST_F(PlayFeelTest, APhoneBuzzesOnceWhenAnAttemptEnds) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    bool gameOver, levelCompleted;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {engine::RuntimePlatform::kAndroid, true, false, {120}},
+      {engine::RuntimePlatform::kAndroid, false, true, {40}},
+      {engine::RuntimePlatform::kDesktop, true, false, {}},
+      {engine::RuntimePlatform::kDesktop, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    world.GetPlatform().SetRunning(c.platform);
+    Load();
+    Frames(2);
+    world.GetPlatform().TakeVibrations();
+    GameManager3::gameOver = c.gameOver;
+    GameManager3::levelCompleted = c.levelCompleted;
+    Frames(5);  // the flag stands for every one of them; the buzz comes once
+    EXPECT_EQ(world.GetPlatform().TakeVibrations(), c.want)
+        << (c.platform == engine::RuntimePlatform::kAndroid ? "android" : "desktop")
+        << (c.gameOver ? ", game over" : ", level complete");
+  }
+}
+
 }  // namespace
 }  // namespace helix
