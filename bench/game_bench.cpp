@@ -1,5 +1,6 @@
-// One headless frame of the play scene (every component and physics) at levels 1, 50 and 500,
-// with the ball bouncing on the top ring.
+// One headless frame of the play scene (every component and physics) over a sweep of levels up to
+// the 5,000-ring cap, with the ball bouncing on the top ring. The ratios to level 1 are printed at
+// the end of the run (bench/Ratios.cpp).
 #include <benchmark/benchmark.h>
 
 #include "engine/scene/World.h"
@@ -19,6 +20,14 @@ void BM_GameSceneFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world.ObjectCount());
   state.counters["gameOver"] = helix::GameManager3::gameOver ? 1 : 0;
 }
-BENCHMARK(BM_GameSceneFrame)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFrame)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

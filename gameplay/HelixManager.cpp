@@ -4,6 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "gameplay/GameManager3.h"
+#include "gameplay/RingPass.h"
 
 namespace helix {
 
@@ -12,6 +13,8 @@ void HelixManager::OnStart() {
   numberOfRings = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxRings));
   auto templates = static_cast<std::int32_t>(helixRings.size());
   if (templates == 0) return;
+  // The pass tracker goes just before the rings, so that it runs where they would.
+  RingPass::For(GetWorld(), &Object());
   engine::Random& random = GetWorld().GetRandom();
   for (std::int32_t i = 0; i < numberOfRings; ++i) {
     SpawnRing(i == 0 ? 0 : random.Range(1, templates - 1));

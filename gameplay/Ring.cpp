@@ -3,14 +3,25 @@
 #include "engine/scene/World.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameManager3.h"
+#include "gameplay/RingPass.h"
 
 namespace helix {
 
-void Ring::OnStart() { player = GetWorld().FindWithTag("Player"); }
+// A copy joins a tracker of its own world when it starts.
+Ring::Ring(const Ring& other) : ComponentOf(other), player(other.player) {}
 
-void Ring::OnFrame() {
-  engine::GameObject* ball = player.Get();
-  if (!ball || !(Object().Position().y > ball->Position().y)) return;
+Ring::~Ring() {
+  if (RingPass* tracker = tracker_.Get()) tracker->Forget(*this);
+}
+
+void Ring::OnStart() {
+  player = GetWorld().FindWithTag("Player");
+  RingPass& tracker = RingPass::For(GetWorld());
+  tracker_ = tracker;
+  tracker.Add(*this);
+}
+
+void Ring::Pass() {
   engine::World& world = GetWorld();
   if (AudioManager* audio = world.FindFirst<AudioManager>()) audio->Play("whoosh");
   if (GameManager3* level = GameManager3::instance.Get()) {

@@ -1,7 +1,7 @@
 #pragma once
 // The input state of one frame, as the game reads it. A backend (the headless script, or SDL
 // events in the windowed game) fills an InputFrame before each frame.
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -22,13 +22,6 @@ namespace {
 // visibly floating the ball above a segment.
 constexpr float kHullMargin = 0.01f;
 constexpr float kBoxMargin = 0.01f;
-// How far around a body (beyond its motion in the coming step) static colliders are re-read from
-// the scene at every step.
-constexpr float kNearReach = 0.5f;
-// Static parts and colliders re-read per step wherever they are, so that game code moving a piece
-// of a static group far from every body is still picked up within a fraction of a second.
-constexpr std::size_t kSweepParts = 32;
-constexpr std::size_t kSweepLeaves = 32;
 
 }  // namespace
 
@@ -152,6 +145,7 @@ struct Leaf {
   // The body that owns it, if any.
   Body* body = nullptr;
   std::uint64_t claim = 0;
+  bool fresh = false;  // registered (or left by a body) and not yet scanned
 };
 
 /// A child of a layer's root compound: a collider on the group root itself, or a part.
@@ -387,8 +381,13 @@ class Simulation {
 
   static bool HasRegisteredBody(const GameObject& o);
 
-  // Hierarchy changes.
+  // Hierarchy changes, followed through the world's change journal.
+  void FollowScene();
   void Rescan();
+  void RescanChanged(const World::ChangeSpan& changes);
+  void FollowPose(GameObject& object);
+  static void CollectLeaves(GameObject& top, std::vector<Leaf*>& out);
+  void MarkFresh(Leaf& leaf);
   void ScanBody(Body& b);
   void CollectMembers(GameObject& o, const Pose& rel, std::vector<Body::Member>& out, bool isRoot);
   void ScanStatic(Leaf& leaf);
@@ -412,11 +411,8 @@ class Simulation {
   // Per step.
   void PrepareBodies();
   void SyncGroups();
-  void VerifyNear(double seconds);
-  void VerifyLayer(Layer& layer, const btVector3& lo, const btVector3& hi);
   void VerifyPart(Part& part);
   void VerifyLeaf(Leaf& leaf);
-  void Sweep();
   void FinishBodies();
   void Report();
   void Deliver(const std::vector<Delivery>& deliveries);
@@ -445,44 +441,21 @@ class Simulation {
   std::vector<Layer*> touched_;
 
   std::uint64_t nextSerial_ = 1;
-  std::uint64_t revision_ = 0;
-  bool dirty_ = true;
+  World::JournalCursor cursor_ = 0;
+  bool full_ = true;            // everything must be re-read at the next step
+  bool bodiesChanged_ = false;  // a body came or went
+  std::vector<Leaf*> fresh_;    // leaves with `fresh` set
+  std::vector<Leaf*> affected_;
   std::uint64_t stamp_ = 0;
   std::uint64_t touchStamp_ = 1;
-  std::uint64_t nearStamp_ = 0;
-  std::size_t sweepPart_ = 0;
-  std::size_t sweepLeaf_ = 0;
   GameObject* memoParent_ = nullptr;
   Chain memo_;
 
   std::vector<Touching> current_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> previous_;
-  std::vector<Layer*> nearLayers_;
-  std::vector<int> rootHits_;
-  std::vector<int> partHits_;
-  btNodeStack nodeStack_;
 };
 
 namespace {
-
-struct IndexCollector : btDbvt::ICollide {
-  explicit IndexCollector(std::vector<int>& out) : out_(out) {}
-  using btDbvt::ICollide::Process;
-  void Process(const btDbvtNode* leaf) override { out_.push_back(leaf->dataAsInt); }
-  std::vector<int>& out_;
-};
-
-using NodeStack = btNodeStack;
-
-/// The children of `shape` whose bounds meet the box lo..hi given in the compound's own frame.
-void Overlapping(const Compound& shape, const btVector3& lo, const btVector3& hi, NodeStack& stack,
-                 std::vector<int>& out) {
-  out.clear();
-  const btDbvt* tree = shape.getDynamicAabbTree();
-  if (!tree || !tree->m_root) return;
-  IndexCollector collect(out);
-  tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), stack, collect);
-}
 
 constexpr int kTriggerFlags = btCollisionObject::CF_KINEMATIC_OBJECT |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -566,14 +539,26 @@ void Simulation::AddCollider(Collider& collider) {
   leaf->shape = shapes_.Get(key, points, leaf->shapeHash);
   leaf->slot = leaves_.size();
   collider.leaf_.Set(leaf.get());
+  MarkFresh(*leaf);
   leaves_.push_back(std::move(leaf));
-  dirty_ = true;
+}
+
+void Simulation::MarkFresh(Leaf& leaf) {
+  if (leaf.fresh) return;
+  leaf.fresh = true;
+  fresh_.push_back(&leaf);
 }
 
 void Simulation::RemoveCollider(Collider& collider) {
   Leaf* leaf = collider.leaf_.Get();
   if (!leaf) return;
   collider.leaf_.Set(nullptr);
+  if (leaf->fresh) {
+    // It is still listed for its first scan; rather than search the list, re-read everything.
+    for (Leaf* l : fresh_) l->fresh = false;
+    fresh_.clear();
+    full_ = true;
+  }
   if (leaf->layer) Unplace(*leaf);
   if (Body* b = leaf->body) {
     std::erase_if(b->members, [&](const Body::Member& m) { return m.leaf == leaf; });
@@ -600,7 +585,7 @@ void Simulation::AddBody(RigidBody& component) {
   b->slot = bodies_.size();
   component.body_.Set(b.get());
   bodies_.push_back(std::move(b));
-  dirty_ = true;
+  bodiesChanged_ = true;
 }
 
 void Simulation::RemoveBody(RigidBody& component) {
@@ -608,9 +593,13 @@ void Simulation::RemoveBody(RigidBody& component) {
   if (!b) return;
   if (b->inWorld) LeaveWorld(*b);
   component.body_.Set(nullptr);
+  // Colliders it leaves behind become static.
   for (const Body::Member& m : b->members)
-    if (m.leaf->body == b) m.leaf->body = nullptr;
-  dirty_ = true;  // colliders it leaves behind become static
+    if (m.leaf->body == b) {
+      m.leaf->body = nullptr;
+      MarkFresh(*m.leaf);
+    }
+  bodiesChanged_ = true;
   const std::size_t slot = b->slot;
   bodies_[slot] = std::move(bodies_.back());
   bodies_[slot]->slot = slot;
@@ -619,9 +608,25 @@ void Simulation::RemoveBody(RigidBody& component) {
 
 // ---------------------------------------------------------------- hierarchy changes
 
+void Simulation::FollowScene() {
+  const World::ChangeSpan changes = world_.ChangesSince(cursor_);
+  cursor_ = world_.JournalEnd();
+  if (full_ || !changes.complete) {
+    Rescan();
+    return;
+  }
+  bool structural = bodiesChanged_ || !fresh_.empty();
+  for (const Change* c = changes.begin; c != changes.end && !structural; ++c)
+    structural = (c->kinds & (kChangeShown | kChangeParent | kChangeRemoved)) != 0;
+  if (structural) RescanChanged(changes);
+  for (const Change* c = changes.begin; c != changes.end; ++c)
+    if (c->kinds & kChangePose)
+      if (GameObject* o = c->object.Get(); o && !o->IsRemoved()) FollowPose(*o);
+}
+
 void Simulation::Rescan() {
-  revision_ = world_.HierarchyRevision();
-  dirty_ = false;
+  full_ = false;
+  bodiesChanged_ = false;
   ++stamp_;
   // Bodies first: they claim the colliders of their subtrees; the rest are static.
   for (auto& b : bodies_) ScanBody(*b);
@@ -629,6 +634,63 @@ void Simulation::Rescan() {
   for (std::size_t i = 0; i < leaves_.size(); ++i)
     if (leaves_[i]->claim != stamp_) ScanStatic(*leaves_[i]);
   for (Part* p : parts_) VerifyPart(*p);
+  for (std::size_t i = 0; i < leaves_.size(); ++i)
+    if (leaves_[i]->layer) VerifyLeaf(*leaves_[i]);
+  for (Leaf* l : fresh_) l->fresh = false;
+  fresh_.clear();
+}
+
+void Simulation::RescanChanged(const World::ChangeSpan& changes) {
+  ++stamp_;
+  affected_.clear();
+  // Bodies are few: all of them claim their colliders again, and what they let go is re-read.
+  for (auto& b : bodies_) ScanBody(*b);
+  bodiesChanged_ = false;
+  for (Leaf* l : fresh_) {
+    l->fresh = false;
+    affected_.push_back(l);
+  }
+  fresh_.clear();
+  for (const Change* c = changes.begin; c != changes.end; ++c)
+    if (c->kinds & (kChangeShown | kChangeParent | kChangeRemoved))
+      if (GameObject* o = c->object.Get()) CollectLeaves(*o, affected_);
+  // In registration order, as a full scan would place them: the compounds come out the same.
+  std::sort(affected_.begin(), affected_.end(), [](const Leaf* a, const Leaf* b) { return a->slot < b->slot; });
+  affected_.erase(std::unique(affected_.begin(), affected_.end()), affected_.end());
+  memoParent_ = nullptr;
+  for (Leaf* leaf : affected_)
+    if (leaf->claim != stamp_) ScanStatic(*leaf);
+  for (Leaf* leaf : affected_)
+    if (leaf->part) VerifyPart(*leaf->part);
+}
+
+void Simulation::FollowPose(GameObject& object) {
+  // A group root's own pose is read at every step (SyncGroups), a body's too (PrepareBodies); only
+  // a move inside a group changes its compound.
+  GameObject* root = &object;
+  while (root->Parent()) root = root->Parent();
+  if (root == &object) return;
+  auto it = groupByRoot_.find(root);
+  if (it == groupByRoot_.end()) return;
+  affected_.clear();
+  CollectLeaves(object, affected_);
+  for (Leaf* leaf : affected_) {
+    if (!leaf->layer || leaf->layer->group != it->second) continue;
+    if (leaf->part) VerifyPart(*leaf->part);
+    VerifyLeaf(*leaf);
+  }
+}
+
+void Simulation::CollectLeaves(GameObject& top, std::vector<Leaf*>& out) {
+  std::vector<GameObject*> stack{&top};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->Components())
+      if (auto* collider = dynamic_cast<Collider*>(c.get()))
+        if (Leaf* leaf = collider->leaf_.Get()) out.push_back(leaf);
+    for (GameObject* child : o->Children()) stack.push_back(child);
+  }
 }
 
 void Simulation::ScanBody(Body& b) {
@@ -642,7 +704,10 @@ void Simulation::ScanBody(Body& b) {
   }
   if (!b.built || found != b.members) {
     for (const Body::Member& m : b.members)
-      if (m.leaf->body == &b && m.leaf->claim != stamp_) m.leaf->body = nullptr;
+      if (m.leaf->body == &b && m.leaf->claim != stamp_) {
+        m.leaf->body = nullptr;
+        MarkFresh(*m.leaf);
+      }
     b.members = std::move(found);
     Rebuild(b, active);
   } else if (active != b.inWorld) {
@@ -936,13 +1001,11 @@ void Simulation::DropGroup(Group& group) {
 // ---------------------------------------------------------------- the step
 
 void Simulation::Step(double seconds) {
-  if (dirty_ || world_.HierarchyRevision() != revision_) Rescan();
+  FollowScene();
   // Groups whose last collider went are dropped before their roots are read.
   FinishTouched();
   PrepareBodies();
   SyncGroups();
-  VerifyNear(seconds);
-  Sweep();
   FinishTouched();
   dynamics_.stepSimulation(static_cast<btScalar>(seconds), 0);
   FinishBodies();
@@ -999,59 +1062,6 @@ void Simulation::SyncGroups() {
   }
 }
 
-void Simulation::VerifyNear(double seconds) {
-  struct Collect : btBroadphaseAabbCallback {
-    Simulation* sim = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      auto* layer = static_cast<Layer*>(o->getUserPointer());
-      if (layer && layer->group && layer->seen != sim->nearStamp_) {
-        layer->seen = sim->nearStamp_;
-        sim->nearLayers_.push_back(layer);
-      }
-      return true;
-    }
-  };
-  Collect collect;
-  collect.sim = this;
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    Body& b = *bodies_[i];
-    if (!b.inWorld) continue;
-    const btTransform& t = b.rb->getWorldTransform();
-    btVector3 lo, hi;
-    b.rb->getCollisionShape()->getAabb(t, lo, hi);
-    if (b.trigger.object) {
-      btVector3 tlo, thi;
-      b.trigger.object->getCollisionShape()->getAabb(t, tlo, thi);
-      lo.setMin(tlo);
-      hi.setMax(thi);
-    }
-    const btScalar reach =
-        b.rb->getLinearVelocity().length() * static_cast<btScalar>(seconds) + kNearReach;
-    lo -= btVector3(reach, reach, reach);
-    hi += btVector3(reach, reach, reach);
-    ++nearStamp_;
-    nearLayers_.clear();
-    broadphase_.aabbTest(lo, hi, collect);
-    for (Layer* layer : nearLayers_) VerifyLayer(*layer, lo, hi);
-  }
-}
-
-void Simulation::VerifyLayer(Layer& layer, const btVector3& lo, const btVector3& hi) {
-  btVector3 llo, lhi;
-  btTransformAabb(lo, hi, 0, layer.object->getWorldTransform().inverse(), llo, lhi);
-  Overlapping(*layer.root, llo, lhi, nodeStack_, rootHits_);
-  for (int i : rootHits_) {
-    Part* p = layer.children[static_cast<std::size_t>(i)].part;
-    if (!p) continue;  // a collider on the group root itself never moves within it
-    VerifyPart(*p);
-    btVector3 plo, phi;
-    btTransformAabb(llo, lhi, 0, ToBt(p->pose).inverse(), plo, phi);
-    Overlapping(*p->shape, plo, phi, nodeStack_, partHits_);
-    for (int j : partHits_) VerifyLeaf(*p->children[static_cast<std::size_t>(j)]);
-  }
-}
-
 void Simulation::VerifyPart(Part& part) {
   const Pose now = LocalPose(*part.anchor);
   if (now == part.pose) return;
@@ -1064,18 +1074,6 @@ void Simulation::VerifyLeaf(Leaf& leaf) {
   if (!leaf.part || leaf.object == leaf.part->anchor) return;
   const Pose now = RelativeTo(*leaf.object, *leaf.part->anchor);
   if (!(now == leaf.rel)) MoveLeaf(leaf, now);
-}
-
-void Simulation::Sweep() {
-  for (std::size_t k = 0, n = std::min(kSweepParts, parts_.size()); k < n; ++k) {
-    if (sweepPart_ >= parts_.size()) sweepPart_ = 0;
-    VerifyPart(*parts_[sweepPart_++]);
-  }
-  for (std::size_t k = 0, n = std::min(kSweepLeaves, leaves_.size()); k < n; ++k) {
-    if (sweepLeaf_ >= leaves_.size()) sweepLeaf_ = 0;
-    Leaf& leaf = *leaves_[sweepLeaf_++];
-    if (leaf.layer) VerifyLeaf(leaf);
-  }
 }
 
 void Simulation::FinishBodies() {

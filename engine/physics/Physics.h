@@ -11,7 +11,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 #include "engine/scene/System.h"
 
 namespace engine {

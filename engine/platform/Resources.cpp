@@ -4,7 +4,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

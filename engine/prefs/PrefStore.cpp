@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

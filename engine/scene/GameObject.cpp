@@ -27,11 +27,17 @@ void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
   ++world_->hierarchyRevision_;
+  world_->Journal(*this, kChangeShown);
   if (active && ActiveInHierarchy()) world_->OnShown(*this);
 }
 
 namespace {
 std::uint64_t gNextPoseStamp = 1;
+}
+
+void GameObject::PoseChanged() {
+  ++poseVersion_;
+  world_->Journal(*this, kChangePose);
 }
 
 const GameObject::PoseCache& GameObject::WorldPose() const {
@@ -57,7 +63,7 @@ const GameObject::PoseCache& GameObject::WorldPose() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  ++poseVersion_;
+  PoseChanged();
   if (!parent_) {
     localPosition_ = world;
     return;
@@ -67,13 +73,13 @@ void GameObject::SetPosition(Vec3 world) {
 
 void GameObject::SetRotation(Quat world) {
   world = world.Normalized();
-  ++poseVersion_;
+  PoseChanged();
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
 }
 
 void GameObject::Rotate(Vec3 axis, float degrees, Space space) {
   Quat turn = Quat::AngleAxis(degrees, axis);
-  ++poseVersion_;
+  PoseChanged();
   if (space == Space::kSelf) {
     localRotation_ = (localRotation_ * turn).Normalized();
   } else {
@@ -83,7 +89,7 @@ void GameObject::Rotate(Vec3 axis, float degrees, Space space) {
 
 void GameObject::RotateEuler(Vec3 degrees, Space space) {
   Quat turn = Quat::Euler(degrees);
-  ++poseVersion_;
+  PoseChanged();
   if (space == Space::kSelf) {
     localRotation_ = (localRotation_ * turn).Normalized();
   } else {
@@ -106,6 +112,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   HELIX_ASSERT(!parent || &parent->GetWorld() == world_, "parent from another world");
   if (parent == parent_) return;
   ++world_->hierarchyRevision_;
+  world_->Journal(*this, kChangeParent | kChangePose);
   bool wasShown = ActiveInHierarchy();
   Vec3 pos = Position();
   Quat rot = Rotation();

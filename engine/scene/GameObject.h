@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Assert.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -55,12 +55,12 @@ class GameObject {
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++poseVersion_;
+    PoseChanged();
   }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
-    ++poseVersion_;
+    PoseChanged();
   }
   /// World position and rotation, derived through the parents (cached until a pose above or at
   /// this object changes).
@@ -129,6 +129,8 @@ class GameObject {
     std::uint64_t stamp = 0;
   };
   const PoseCache& WorldPose() const;
+  // A new pose version, and a journal record for the systems that follow poses.
+  void PoseChanged();
   void Adopt(std::unique_ptr<Component> component);
 
   World* world_;

@@ -17,12 +17,27 @@
 #include "engine/platform/Resources.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Log.h"
-#include "engine/scene/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/System.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
+
+/// What happened to an object, as the world's change journal records it (bits, or-ed together).
+enum ChangeKind : std::uint8_t {
+  kChangePose = 1u << 0,     ///< its local position or rotation (so its subtree's world poses)
+  kChangeShown = 1u << 1,    ///< its own active flag
+  kChangeParent = 1u << 2,   ///< it moved under another parent
+  kChangeRemoved = 1u << 3,  ///< it (with its subtree) was marked for removal
+  kChangeCreated = 1u << 4,  ///< it was created (a copy's objects each get one)
+};
+
+/// One entry of the change journal: the root of a subtree that changed.
+struct Change {
+  Handle<GameObject> object;  ///< absent once the object is gone
+  std::uint8_t kinds = 0;     ///< ChangeKind bits
+};
 
 /// Builds a scene: creates its objects and sets their components' fields, as a scene editor would.
 using SceneBuilder = std::function<void(World&)>;
@@ -87,6 +102,21 @@ class World {
   /// Changes whenever an object is shown, hidden, reparented or removed, so that systems can
   /// skip re-checking what cannot have changed.
   std::uint64_t HierarchyRevision() const { return hierarchyRevision_; }
+
+  // ---- change journal ----
+  /// A reader's place in the change journal: the number of records before it.
+  using JournalCursor = std::uint64_t;
+  /// The records made after `cursor`, oldest first; valid until the next change.
+  struct ChangeSpan {
+    const Change* begin = nullptr;
+    const Change* end = nullptr;
+    /// False when older records were dropped before the reader caught up (it must re-read all).
+    bool complete = true;
+  };
+  /// What changed since `cursor`: systems re-read only those subtrees instead of everything.
+  ChangeSpan ChangesSince(JournalCursor cursor) const;
+  /// The cursor after the newest record.
+  JournalCursor JournalEnd() const { return journalBase_ + journal_.size(); }
 
   // ---- creation batches ----
   /// While a batch is open, creation steps wait; they run, in creation order, when the last
@@ -185,6 +215,8 @@ class World {
   void Tag(GameObject& object);
   void Untag(GameObject& object);
   void ReportException(Component& component, const char* callback, const char* what);
+  void Journal(GameObject& object, std::uint8_t kinds);
+  void TrimJournal();
   template <class Fn>
   void RunList(std::vector<Component*>& list, std::vector<std::uint8_t>& shown,
                std::uint64_t& shownRevision, const char* callback, Fn&& call);
@@ -216,6 +248,10 @@ class World {
   std::vector<Handle<Component>> waitingStart_;
   std::vector<GameObject*> removed_;
   std::uint64_t hierarchyRevision_ = 1;
+  // Subtrees changed, in order; the oldest go once the journal is long (slow readers re-read all).
+  std::vector<Change> journal_;
+  JournalCursor journalBase_ = 0;
+  mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
   std::uint64_t nextOrder_ = 1;
 

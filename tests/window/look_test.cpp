@@ -16,6 +16,8 @@
 #include "gameplay/GameManager3.h"
 #include "scenes/Palettes.h"
 #include "scenes/Scenes.h"
+#include "services/AdmobTop.h"
+#include "services/AdsMiddle.h"
 
 namespace testing_support {
 namespace {
@@ -49,6 +51,8 @@ class LookTest : public RenderTest {
     // The ball and the interface stand in front of segments; the tests look at the tower.
     world_->FindByName("Player")->SetActive(false);
     world_->FindByName("Canvas")->SetActive(false);
+    if (auto* top = helix::AdmobTop::Instance.Get()) top->HideBanner();
+    if (auto* middle = helix::AdsMiddle::Instance.Get()) middle->MiddleHideBanner();
   }
   void Keep(const Picture& pic, const std::string& name) {
     if (const char* folder = std::getenv("HELIX_TEST_PICTURES"))

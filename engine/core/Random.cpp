@@ -1,4 +1,4 @@
-#include "engine/scene/Random.h"
+#include "engine/core/Random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 
