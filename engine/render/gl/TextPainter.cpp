@@ -28,12 +28,16 @@ text::Align AlignOf(TextAlign align) {
 
 }  // namespace
 
-TextPainter DefaultTextPainter(Log& log) {
+TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> fontFolders) {
   // Made on the first label drawn, so a frame without text never loads fonts.
   auto engine = std::make_shared<std::unique_ptr<text::TextEngine>>();
-  return [engine, &log](const Label& label, float scale, const std::string& language,
-                        TextImage& out) {
-    if (!*engine) *engine = std::make_unique<text::TextEngine>(log);
+  return [engine, &log, fontFolders](const Label& label, float scale, const std::string& language,
+                                     TextImage& out) {
+    if (!*engine) {
+      text::TextEngineOptions options;
+      options.fontFolders = fontFolders;
+      *engine = std::make_unique<text::TextEngine>(log, options);
+    }
     text::TextEngine& fonts = **engine;
     float boxW = label.rect.w * scale, boxH = label.rect.h * scale;
     text::TextStyle style;
@@ -60,7 +64,7 @@ TextPainter DefaultTextPainter(Log& log) {
 
 #else
 
-TextPainter DefaultTextPainter(Log& /*log*/) {
+TextPainter DefaultTextPainter(Log& /*log*/, std::vector<std::filesystem::path> /*fontFolders*/) {
   return {};
 }
 
