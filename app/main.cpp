@@ -3,10 +3,8 @@
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/Options.h"
 #include "app/Stats.h"
@@ -27,15 +25,6 @@ namespace {
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadCommand = 2;
 
-bool ReadFile(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 int Run(int argc, char** argv) {
   helix::app::Options options;
   std::string error;
@@ -51,8 +40,8 @@ int Run(int argc, char** argv) {
   sim::ParsedScript script;
   if (scripted) {
     std::string text;
-    if (!ReadFile(options.script, text)) {
-      std::cerr << "helix: cannot read script " << options.script << "\n";
+    if (!sim::ReadScriptFile(options.script, text, error)) {
+      std::cerr << "helix: " << error << "\n";
       return kExitBadCommand;
     }
     script = sim::ParseScript(text);
@@ -85,7 +74,10 @@ int Run(int argc, char** argv) {
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
+  // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
+  // why even where there is no log file to look in.
   run.echoLog = !options.quiet;
+  run.echoErrors = true;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
@@ -127,7 +119,7 @@ int Run(int argc, char** argv) {
   {
     sim::Runner runner(run, std::cout, std::cerr);
     if (!runner.Start() || windowFailed) {
-      if (windowFailed) std::cerr << "helix: the game window could not be opened (see the log)\n";
+      if (windowFailed) std::cerr << "helix: the game window could not be opened\n";
       if (window) window->Detach();
       return kExitCannotStart;
     }
