@@ -349,6 +349,17 @@ TEST(JniChild, TheSequencesThatNeedWhatIsMissingFailCleanly) {
 
 namespace fs = std::filesystem;
 
+/// The warnings -Xcheck:jni wrote in a log: every one is a JNI call made wrongly (an exception
+/// left pending, a reference misused, too many local references).
+int JniWarnings(const fs::path& log) {
+  std::ifstream in(log);
+  int warnings = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("WARNING in native method") != std::string::npos || line.find("FATAL ERROR in native method") != std::string::npos)
+      ++warnings;
+  return warnings;
+}
+
 /// A copy of the compiled stand-ins for one case, removed when it goes.
 struct ClassCopy {
   fs::path dir;
@@ -367,8 +378,8 @@ struct ClassCopy {
                           fs::read_symlink("/proc/self/exe").string() +
                           " --gtest_filter=JniChild.* > '" + log + "' 2>&1";
     int status = std::system(command.c_str());
-    if (status == 0) fs::remove(log);
-    return status;
+    if (status == 0 && JniWarnings(log) == 0) fs::remove(log);
+    return status == 0 ? JniWarnings(log) : status;
   }
 };
 
@@ -393,6 +404,17 @@ int RenameMethod(const fs::path& dir, const std::string& name) {
     if (touched) std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << bytes;
   }
   return changed;
+}
+
+TEST(JniCheckTest, TheVmsOwnJniCheckFindsNoMisuse) {
+  // The suites above again in a child process, whose output is searched for the VM's reports.
+  fs::path log = fs::temp_directory_path() / ("helix-jni-check-" + std::to_string(::getpid()) + ".log");
+  std::string command = fs::read_symlink("/proc/self/exe").string() +
+                        " --gtest_filter='JniShareTest.*:JniRestartTest.*:JniBridgeTest.*' > '" +
+                        log.string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log.string();
+  EXPECT_EQ(JniWarnings(log), 0) << "see " << log.string();
+  if (!HasFailure()) fs::remove(log);
 }
 
 TEST(JniMissingTest, AMissingClassFailsTheSequencesThatNeedIt) {
