@@ -40,12 +40,12 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   manager.GoogleLogins = login.Object();
   manager.GoogleLogouts = logout.Object();
 
-  ui::Button(world, "ShowAchievementUI", &panel, {kX, 860, kW, 110}, colors::kAccent, manager,
+  ui::Button(world, "ShowAchievementUI", &panel, {kX, 855, kW, 120}, colors::kAccent, manager,
              &GoogleManager::ShowAchievementUI, {.caption = "ACHIEVEMENTS", .icon = "star"});
-  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 985, kW, 110}, colors::kSafeRing, manager,
+  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kSafeRing, manager,
              &GoogleManager::ShowLeaderboardUI, {.caption = "LEADERBOARDS", .icon = "trophy"});
 
-  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1105, kW, 60}, "UNLOCK A STAR", 40, colors::kCalm);
+  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 56}, "UNLOCK A STAR", 40, colors::kCalm);
   void (GoogleManager::*unlocks[])() = {
       &GoogleManager::UnlockAchievement_1, &GoogleManager::UnlockAchievement_2,
       &GoogleManager::UnlockAchievement_3, &GoogleManager::UnlockAchievement_4,
@@ -53,7 +53,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   const char* stars[] = {"10", "100", "500", "1000", "1500"};
   for (int i = 0; i < 5; ++i) {
     float x = kX + static_cast<float>(i) * 158;
-    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1175, 148, 120},
+    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1180, 148, 120},
                colors::kAccent, manager, unlocks[i], {.caption = stars[i]});
   }
 
