@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -392,9 +393,9 @@ int RenameMethod(const fs::path& dir, const std::string& name) {
   int changed = 0;
   for (const auto& file : fs::recursive_directory_iterator(dir)) {
     if (file.path().extension() != ".class") continue;
-    std::ifstream in(file.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::ostringstream read;
+    read << std::ifstream(file.path(), std::ios::binary).rdbuf();
+    std::string bytes = read.str();
     bool touched = false;
     for (auto at = bytes.find(entry); at != std::string::npos; at = bytes.find(entry, at + 1)) {
       bytes.replace(at + 3, name.size(), renamed);
