@@ -13,7 +13,7 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
-// Inside the panel's card (x 90 to 990, y 260 to 1620), below its badge and close button.
+// Inside the panel's card (x 90 to 990, y 260 to 1810), below its badge and close button.
 constexpr float kX = 150, kW = 780;
 }  // namespace
 
@@ -40,12 +40,12 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   manager.GoogleLogins = login.Object();
   manager.GoogleLogouts = logout.Object();
 
-  ui::Button(world, "ShowAchievementUI", &panel, {kX, 935, 380, 140}, colors::kAccent, manager,
+  ui::Button(world, "ShowAchievementUI", &panel, {kX, 935, kW, 130}, colors::kAccent, manager,
              &GoogleManager::ShowAchievementUI, {.caption = "ACHIEVEMENTS", .icon = "star"});
-  ui::Button(world, "ShowLeaderboardUI", &panel, {kX + 400, 935, 380, 140}, colors::kSafeRing, manager,
+  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 1085, kW, 130}, colors::kSafeRing, manager,
              &GoogleManager::ShowLeaderboardUI, {.caption = "RANKINGS", .icon = "trophy"});
 
-  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1100, kW, 70}, "UNLOCK A STAR", 42, colors::kCalm);
+  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1235, kW, 60}, "UNLOCK A STAR", 42, colors::kCalm);
   void (GoogleManager::*unlocks[])() = {
       &GoogleManager::UnlockAchievement_1, &GoogleManager::UnlockAchievement_2,
       &GoogleManager::UnlockAchievement_3, &GoogleManager::UnlockAchievement_4,
@@ -53,18 +53,19 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   const char* stars[] = {"10", "100", "500", "1000", "1500"};
   for (int i = 0; i < 5; ++i) {
     float x = kX + static_cast<float>(i) * 158;
-    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1175, 148, 120},
+    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1305, 148, 120},
                colors::kAccent, manager, unlocks[i], {.caption = stars[i]});
   }
 
-  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1320, kW, 70}, "ONE RANKING", 42, colors::kCalm);
+  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1445, kW, 60}, "ONE RANKING", 42, colors::kCalm);
   void (GoogleManager::*boards[])() = {
       &GoogleManager::ShowLeaderboardUI_1, &GoogleManager::ShowLeaderboardUI_2,
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
   const char* names[] = {"TURN", "REALTIME", "ARCADE", "MULTI"};
   for (int i = 0; i < 4; ++i) {
-    float x = kX + static_cast<float>(i) * 197;
-    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, 1395, 189, 120},
+    // Two by two, so that each ranking's name has room in every language.
+    float x = kX + static_cast<float>(i % 2) * 400, y = 1515 + static_cast<float>(i / 2) * 140;
+    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
                colors::kSafeRing, manager, boards[i], {.caption = names[i]});
   }
 }
