@@ -1,7 +1,6 @@
 #include "scenes/LanguageChooser.h"
 
 #include <string>
-#include <string_view>
 
 #include "localisation/Languages.h"
 #include "localisation/MainLocal.h"
@@ -15,7 +14,7 @@ namespace colors = ui::colors;
 // Three columns of ten on one card: every language in reach at once, each button a comfortable
 // thumb target.
 constexpr engine::Rect kCard{40, 195, 1000, 1700};
-constexpr float kButtonW = 300, kButtonH = 124, kGapX = 20, kGapY = 14;
+constexpr float kButtonW = 300, kButtonH = 130, kGapX = 20, kGapY = 16;
 constexpr float kGridX = kCard.x + (kCard.w - 3 * kButtonW - 2 * kGapX) / 2;
 constexpr float kGridY = 380;
 }  // namespace
@@ -38,10 +37,9 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
     auto& button = ui::Button(world, name, &panel, rect, colors::kSoft, local, op.operation, {.operation = op.name});
     // Each name in its own script and faces: 日本語 must not come out in a Chinese face.
     auto& caption = ui::Text(world, name + "Label", &button.Object(), {rect.x + 16, rect.y, rect.w - 32, rect.h},
-                             language.nativeName, 44, colors::kInk);
+                             language.nativeName, 46, colors::kInk);
     caption.language = language.fontTag;
-    // Names of two words ("Bahasa Indonesia") take two lines; one long word is drawn smaller.
-    caption.wrap = std::string_view(language.nativeName).find(' ') != std::string_view::npos;
+    caption.wrap = true;  // "Hrvatski/" over "Srpskohrvatski" rather than one tiny line
     local.LanguageButton(k) = button.Object();
   }
   panel.SetActive(false);

@@ -12,6 +12,7 @@
 #include "scenes/GamesPanel.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/LanguageChooser.h"
+#include "scenes/MenuTower.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
@@ -40,7 +41,7 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
 }
 
 void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& menu, AndroidShare& share) {
-  ui::Text(world, "GameTitleText", &canvas, {60, 185, 960, 160}, "HELIX DROP", 112, colors::kWhite);
+  BoldTitle(ui::Text(world, "GameTitleText", &canvas, {60, 185, 960, 160}, "HELIX DROP", 112, colors::kWhite));
   ui::Card(world, "ScoreCard", &canvas, {140, 365, 800, 260});
   menu.bestScoreText = ui::Text(world, "bestScoreText", &canvas, {160, 445, 380, 160}, "0", 112);
   menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 445, 380, 160}, "0", 112);
@@ -161,6 +162,7 @@ void BuildMainScene(engine::World& world) {
   auto& share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, colors::kSky, 0);
   ui::ImageOf(canvas).blocksPointer = false;
+  PlaceMenuTower(world, canvas);
   BuildTop(world, canvas, menu, share);
   BuildSettings(world, canvas, menu, local);
   BuildInformation(world, canvas, menu);

@@ -61,8 +61,8 @@ TEST(LabelsFitTest, EveryLabelFitsItsBoxInEveryLanguage) {
         engine::text::TextLayout layout = fonts.Layout(label->Text(), style);
         const std::string where = std::string(scene) + " language " + std::to_string(language) +
                                   ": " + o->Name() + " \"" + label->Text() + "\"";
-        // "Hrvatski/Srpskohrvatski" is one word wider than any button of the language grid; the
-        // renderer draws it smaller, which is the best that can be done with it.
+        // "Srpskohrvatski" alone is wider than a button of the language grid at its size; that
+        // one name is left to the renderer's shrinking.
         if (o->Name() == "Laguagebuttn14Label") continue;
         ++checked;
         // What the renderer measures: the lines' height when wrapping, else the one line's width.
