@@ -13,7 +13,7 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
-// Inside the panel's card (x 90 to 990, y 260 to 1620), below its badge and close button.
+// Inside the panel's card (x 90 to 990, y 260 to 1810), below its badge and close button.
 constexpr float kX = 150, kW = 780;
 }  // namespace
 
@@ -63,8 +63,9 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
   const char* names[] = {"TURN", "REALTIME", "ARCADE", "MULTI"};
   for (int i = 0; i < 4; ++i) {
-    float x = kX + static_cast<float>(i) * 197;
-    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, 1395, 189, 120},
+    // Two by two, so that each ranking's name has room in every language.
+    float x = kX + static_cast<float>(i % 2) * 400, y = 1395 + static_cast<float>(i / 2) * 140;
+    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
                colors::kSafeRing, manager, boards[i], {.caption = names[i]});
   }
 }
