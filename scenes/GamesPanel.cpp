@@ -52,21 +52,19 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
       &GoogleManager::UnlockAchievement_5};
   const char* stars[] = {"10", "100", "500", "1000", "1500"};
   for (int i = 0; i < 5; ++i) {
-    float x = kX + static_cast<float>(i) * 157.5f;
-    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1165, 150, 100},
+    float x = kX + static_cast<float>(i) * 158;
+    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1175, 148, 120},
                colors::kAccent, manager, unlocks[i], {.caption = stars[i]});
   }
 
-  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1275, kW, 60}, "ONE LEADERBOARD", 40,
-           colors::kCalm);
+  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1320, kW, 70}, "ONE RANKING", 42, colors::kCalm);
   void (GoogleManager::*boards[])() = {
       &GoogleManager::ShowLeaderboardUI_1, &GoogleManager::ShowLeaderboardUI_2,
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
-  const char* names[] = {"TURN MODE", "REALTIME", "ARCADE", "MULTIPLAYER"};
+  const char* names[] = {"TURN", "REALTIME", "ARCADE", "MULTI"};
   for (int i = 0; i < 4; ++i) {
-    float x = kX + static_cast<float>(i % 2) * 400;
-    float y = 1335 + static_cast<float>(i / 2) * 105;
-    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 92},
+    float x = kX + static_cast<float>(i) * 197;
+    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, 1395, 189, 120},
                colors::kSafeRing, manager, boards[i], {.caption = names[i]});
   }
 }
