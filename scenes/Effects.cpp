@@ -85,10 +85,6 @@ void SplashMarks::OnContactBegin(engine::GameObject& other) {
   engine::Vec3 at = Object().Position();
   at.y -= ballRadius - 0.02f;
   engine::GameObject& mark = GetWorld().Instantiate(*source, at, engine::Quat{}, &other);
-  if (auto* look = mark.GetComponent<engine::MeshRenderer>()) {
-    look->sharedMaterial = engine::MakeMaterial("Splash", color);
-    look->sharedMaterial->shininess = 0;
-  }
   marks_.push_back({mark, 0});
   while (marks_.size() > maxMarks) {
     if (engine::GameObject* old = marks_.front().object.Get()) GetWorld().Remove(*old);
@@ -155,11 +151,13 @@ void AddPlayEffects(engine::World& world, engine::GameObject& tower, engine::Gam
   shatter.tower = tower;
   shatter.pieceTemplate = piece;
 
-  auto& mark = world.CreateTemplate("SplashMark");
-  mark.AddComponent<engine::MeshRenderer>().mesh = engine::meshes::Cylinder(0.34f, 0.02f, 20);
   auto& marks = ball.AddComponent<SplashMarks>();
+  auto& mark = world.CreateTemplate("SplashMark");
+  auto& markLook = mark.AddComponent<engine::MeshRenderer>();
+  markLook.mesh = engine::meshes::Cylinder(marks.radius, 0.02f, 20);
+  markLook.sharedMaterial = engine::MakeMaterial("Splash", ballColor);
+  markLook.sharedMaterial->shininess = 0;
   marks.markTemplate = mark;
-  marks.color = ballColor;
 
   const auto* ballLook = ball.GetComponent<engine::MeshRenderer>();
   auto& ghost = world.CreateTemplate("TrailGhost");
