@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "engine/platform/Ads.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/Png.h"
 #include "gameplay/GameManager3.h"
 #include "scenes/Palettes.h"
 #include "scenes/Scenes.h"
-#include "services/AdmobTop.h"
-#include "services/AdsMiddle.h"
 
 namespace testing_support {
 namespace {
@@ -45,14 +44,14 @@ class LookTest : public RenderTest {
     world_->GetResources().SetFolder(std::filesystem::path(HELIX_EXE).parent_path().parent_path() /
                                      "resources");
     world_->Prefs().SetInt("CurrentLevelIndex", level);
+    // Banner ads stand over everything, the tower included; without a network none shows.
+    world_->GetSystem<engine::AdSystem>().Local()->SetOnline(false);
     if (!world_->HasScene(std::string(helix::kGameScene))) helix::RegisterScenes(*world_);
     world_->LoadSceneNow(helix::kGameScene);
     Draw(3);
     // The ball and the interface stand in front of segments; the tests look at the tower.
     world_->FindByName("Player")->SetActive(false);
     world_->FindByName("Canvas")->SetActive(false);
-    if (auto* top = helix::AdmobTop::Instance.Get()) top->HideBanner();
-    if (auto* middle = helix::AdsMiddle::Instance.Get()) middle->MiddleHideBanner();
   }
   void Keep(const Picture& pic, const std::string& name) {
     if (const char* folder = std::getenv("HELIX_TEST_PICTURES"))
