@@ -31,6 +31,8 @@ class Component {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Created() const { return created_; }
   bool Started() const { return started_; }
+  /// Creation order among all objects and components: a smaller number was created earlier.
+  std::uint64_t CreationOrder() const { return order_; }
 
   /// The component's class name, for log lines.
   std::string TypeName() const;

@@ -42,6 +42,8 @@ std::string Component::TypeName() const {
 World::World() {
   HELIX_ASSERT(gCurrent == nullptr, "only one world may be live at a time");
   gCurrent = this;
+  static std::uint64_t nextId = 1;
+  id_ = nextId++;
   log_.SetEcho(false);
 }
 

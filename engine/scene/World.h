@@ -31,6 +31,7 @@ enum ChangeKind : std::uint8_t {
   kChangeParent = 1u << 2,   ///< it moved under another parent
   kChangeRemoved = 1u << 3,  ///< it (with its subtree) was marked for removal
   kChangeCreated = 1u << 4,  ///< it was created (a copy's objects each get one)
+  kChangeComponent = 1u << 5,  ///< a component was added to it
 };
 
 /// One entry of the change journal: the root of a subtree that changed.
@@ -51,6 +52,8 @@ class World {
 
   /// The live world, or nullptr.
   static World* Current();
+  /// Unique for the whole process, so that a reader can tell a new world from an old one.
+  std::uint64_t Id() const { return id_; }
 
   // ---- services (each lives as long as the world) ----
   Time& GetTime() { return time_; }
@@ -251,6 +254,7 @@ class World {
   // Subtrees changed, in order; the oldest go once the journal is long (slow readers re-read all).
   std::vector<Change> journal_;
   JournalCursor journalBase_ = 0;
+  std::uint64_t id_ = 0;
   mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
   std::uint64_t nextOrder_ = 1;

@@ -17,9 +17,7 @@ constexpr Vec3 kDefaultLightForward{0.35f, -0.8f, 0.5f};
 // How often meshes that are gone give back their GPU copies.
 constexpr int kSweepFrames = 120;
 
-struct Plane {
-  float a, b, c, d;
-};
+using Plane = ViewPlane;
 
 // The six planes of the view volume from the combined matrix, normalised so that a plane's value
 // at a point is its distance.
@@ -98,26 +96,14 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   ++stats.drawCalls;
 }
 
-void SceneRenderer::Gather(World& world) {
-  // One pass over the objects for both kinds, instead of one search of every component each.
-  renderers_.clear();
-  particleSystems_.clear();
-  for (GameObject* o : world.Objects()) {
-    if (!World::Searchable(*o)) continue;
-    for (const auto& c : o->Components()) {
-      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-        renderers_.push_back(r);
-      } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-        particleSystems_.push_back(p);
-      }
-    }
-  }
-}
-
 void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
   for (Batch& b : batches_) b.instances.clear();
   Plane planes[6];
   FrustumPlanes(viewProjection, planes);
+  // Only what can be in view: the index has already left out the rings far above and below.
+  index_.Visible(planes, renderers_);
+  index_.Particles(particleSystems_);
+  culledThisFrame_ += static_cast<int>(index_.LastSkipped());
   // Siblings come in runs (the segments of a ring), so the parent's world pose is worked out once
   // per run instead of once per segment.
   const GameObject* lastParent = nullptr;
@@ -250,7 +236,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
                         ViewFromPose(eyePosition, eyeRotation);
 
   culledThisFrame_ = 0;
-  Gather(world);
+  index_.Update(world);
   CollectMeshes(viewProjection);
   stats.culled += culledThisFrame_;
 
