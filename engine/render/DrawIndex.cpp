@@ -78,7 +78,19 @@ void DrawIndex::AddFlat(GameObject& top) {
     stack.pop_back();
     ForDrawn(*o, [&](MeshRenderer* r, ParticleSystem* p) {
       Component* c = r ? static_cast<Component*>(r) : p;
-      if (!inFlat_.insert(c).second) return;
+      if (!inFlat_.insert(c).second) {
+        // Known: this very component, or a newcomer where one that went used to be.
+        auto renew = [&](auto& list) {
+          for (auto& e : list)
+            if (static_cast<Component*>(e.component) == c && !e.owner) {
+              e.owner = ObjectRef(o);
+              e.order = c->CreationOrder();
+            }
+        };
+        renew(flat_);
+        renew(flatParticles_);
+        return;
+      }
       if (r) flat_.push_back({ObjectRef(o), r, r->CreationOrder()});
       if (p) flatParticles_.push_back({ObjectRef(o), p, p->CreationOrder()});
     });
@@ -198,14 +210,22 @@ void DrawIndex::Update(World& world) {
     Rebuild(world);
     return;
   }
+  // What went goes first: a newcomer may sit at the address of something gone.
   bool pruneFlat = false;
+  for (const Change* c = changes.begin; c != changes.end && !pruneFlat; ++c)
+    pruneFlat = !c->object.Get() || (c->kinds & kChangeRemoved);
+  if (pruneFlat) {
+    auto dead = [&](const auto& e) {
+      if (e.owner) return false;
+      inFlat_.erase(e.component);
+      return true;
+    };
+    std::erase_if(flat_, dead);
+    std::erase_if(flatParticles_, dead);
+  }
   for (const Change* c = changes.begin; c != changes.end && !rebuild_; ++c) {
     GameObject* o = c->object.Get();
-    if (!o) {
-      pruneFlat = true;  // gone: its entries read as dead
-      continue;
-    }
-    if (o->IsRemoved()) pruneFlat = true;
+    if (!o || o->IsRemoved()) continue;
     if (c->kinds & (kChangeCreated | kChangeComponent | kChangeParent)) {
       Place(*o);
     } else if (c->kinds & kChangePose) {
@@ -224,15 +244,6 @@ void DrawIndex::Update(World& world) {
   if (rebuild_) {
     Rebuild(world);
     return;
-  }
-  if (pruneFlat) {
-    auto dead = [&](const auto& e) {
-      if (e.owner) return false;
-      inFlat_.erase(e.component);
-      return true;
-    };
-    std::erase_if(flat_, dead);
-    std::erase_if(flatParticles_, dead);
   }
   std::erase_if(columns_, [](const Column& c) { return !c.object; });
   columnByObject_.clear();
