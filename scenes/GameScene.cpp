@@ -16,9 +16,11 @@
 #include "scenes/Banners.h"
 #include "scenes/Bodies.h"
 #include "scenes/Effects.h"
+#include "scenes/Haptics.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/Palettes.h"
 #include "scenes/Pickups.h"
+#include "scenes/SoundFeel.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
 #include "scenes/Tuning.h"
@@ -257,6 +259,8 @@ void BuildGameScene(engine::World& world) {
   splash.color = {1.0f, 0.82f, 0.55f, 1};
   ball.AddComponent<BounceSplash>();
   AddPlayEffects(world, tower, ball, ballRenderer.sharedMaterial->color);
+  ball.AddComponent<SoundFeel>();
+  levelObj.AddComponent<Haptics>();
 
   // Camera and light.
   auto& cameraObj = world.CreateObject("Main Camera");

@@ -19,7 +19,7 @@ constexpr float kBadge = 130;
 constexpr float kRing = 170;  // the ring that marks the current stage
 // Stage 1 at the bottom, the path winding up the screen.
 constexpr float kPathX[kStages] = {300, 540, 780, 540, 300, 540, 780, 540};
-constexpr float kPathTop = 430, kPathStep = 122;
+constexpr float kPathTop = 410, kPathStep = 118;
 
 float BadgeY(int i) { return kPathTop + static_cast<float>(kStages - 1 - i) * kPathStep; }
 

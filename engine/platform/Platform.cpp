@@ -55,6 +55,14 @@ void Platform::OpenURL(std::string_view url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
   openedUrls_.emplace_back(url);
   if (urlOpener_) urlOpener_(openedUrls_.back());
+  if (openedUrls_.size() > 2 * kKeptUrls)
+    openedUrls_.erase(openedUrls_.begin(),
+                      openedUrls_.end() - static_cast<std::ptrdiff_t>(kKeptUrls));
+}
+
+void Platform::ReportPause(bool paused) {
+  pendingPause_.push_back(paused);
+  if (pendingPause_.size() > kMaxPendingPause) pendingPause_.erase(pendingPause_.begin());
 }
 
 void Platform::SetResolution(int width, int height, bool fullScreen) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/scene/Log.h"
@@ -145,6 +146,11 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language) {
   if (!language.empty()) {
     uloc_forLanguageTag(language.c_str(), locale, sizeof locale, nullptr, &status);
     if (U_FAILURE(status)) locale[0] = '\0';
+    // Japanese lines never start with a prolonged sound mark or a small kana ("プライバシ" /
+    // "ーポリシー" reads as broken), which is ICU's strict rule set.
+    if (StartsWith(language, "ja") && U_SUCCESS(status) &&
+        std::strlen(locale) + std::strlen("@lb=strict") < sizeof locale)
+      std::strcat(locale, "@lb=strict");
   }
   status = U_ZERO_ERROR;
   UBreakIterator* breaker = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
@@ -208,7 +214,7 @@ TextLayout Layouter::Layout(std::string_view utf8, const TextStyle& style) {
   for (std::size_t i = 1; i < prefix.size(); ++i) prefix[i] += prefix[i - 1];
 
   const float maxWidth = style.maxWidth > 0 ? static_cast<float>(style.maxWidth) : 0.0f;
-  const std::vector<Range> lineRanges = BreakLines(text, breaks, prefix, maxWidth);
+  const std::vector<Range> lineRanges = BreakLines(text, breaks, prefix, maxWidth, out.splitWords);
   FontId emptyLineFont = fonts_.ForScript(USCRIPT_COMMON, language);
   if (emptyLineFont == kNoFont) emptyLineFont = runs.front().font;
 
@@ -425,7 +431,7 @@ std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
 std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
                                                   const std::vector<Break>& breaks,
                                                   const std::vector<float>& prefix,
-                                                  float maxWidth) {
+                                                  float maxWidth, int& splitWords) {
   const auto length = static_cast<std::int32_t>(text.units.size());
   std::vector<Range> lines;
   const auto width = [&](std::int32_t begin, std::int32_t end) {
@@ -444,6 +450,7 @@ std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
       }
       const std::int32_t cut = FitGraphemes(text, prefix, {lineStart, p}, maxWidth);
       if (cut >= p) break;  // one grapheme wider than the line: it overflows
+      ++splitWords;
       lines.push_back({lineStart, cut});
       lineStart = cut;
     }

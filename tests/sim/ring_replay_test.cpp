@@ -33,6 +33,11 @@ struct ReplayCase {
   int frames;
 };
 
+// Test listings and failures show a case by its name.
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+  *os << c.name << " (level " << c.level << ", bot " << c.bot << ", seed " << c.seed << ")";
+}
+
 std::uint64_t Mix(std::uint64_t h, float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "engine/platform/Ads.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/Png.h"
 #include "gameplay/GameManager3.h"
@@ -43,6 +44,8 @@ class LookTest : public RenderTest {
     world_->GetResources().SetFolder(std::filesystem::path(HELIX_EXE).parent_path().parent_path() /
                                      "resources");
     world_->Prefs().SetInt("CurrentLevelIndex", level);
+    // Banner ads stand over everything, the tower included; without a network none shows.
+    world_->GetSystem<engine::AdSystem>().Local()->SetOnline(false);
     if (!world_->HasScene(std::string(helix::kGameScene))) helix::RegisterScenes(*world_);
     world_->LoadSceneNow(helix::kGameScene);
     Draw(3);
@@ -65,6 +68,12 @@ class LookTest : public RenderTest {
   // Where the segments of one material are on screen: drawn again with that material white and
   // everything else, sky included, black. The world is put back as it was.
   std::vector<bool> Where(const std::string& material) {
+    std::vector<bool> lit = Lit(material), unlit = Lit("");
+    // Whatever shows while nothing is lit (the interface in front) is no segment.
+    for (std::size_t i = 0; i < lit.size(); ++i) lit[i] = lit[i] && !unlit[i];
+    return lit;
+  }
+  std::vector<bool> Lit(const std::string& material) {
     struct Saved {
       engine::MaterialRef m;
       engine::Material before;

@@ -44,7 +44,8 @@ Json Banner(const engine::LocalAdSdk* ads, engine::AdViewHandle view) {
 // What the player sees of the two banners (on screen: shown and holding an ad), the loads each
 // view was asked for, and the swap state of the kept top-banner component.
 Json Banners(engine::World& world) {
-  const engine::LocalAdSdk* ads = world.GetSystem<engine::AdSystem>().Local();
+  const engine::AdSystem* system = world.FindSystem<engine::AdSystem>();
+  const engine::LocalAdSdk* ads = system ? system->Local() : nullptr;
   const helix::AdmobTop* top = helix::AdmobTop::Instance.Get();
   const helix::AdsMiddle* middle = helix::AdsMiddle::Instance.Get();
   Json banners = Json::Object();
