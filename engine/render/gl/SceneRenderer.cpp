@@ -84,8 +84,12 @@ bool SceneRenderer::Init() {
 
 void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], RenderStats& stats) {
   // Every pass sets the state it needs: the meshes leave culling on, which would drop the sky's
-  // triangles in the next frame.
-  glDisable(GL_DEPTH_TEST);
+  // triangles in the next frame. The sky lies on the far plane and is drawn after the solid
+  // meshes, so the depth test skips every pixel they cover: on a software renderer the sky then
+  // costs only what shows of it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   background_.Use();
@@ -94,6 +98,8 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   glBindVertexArray(emptyArray_);
   glDrawArrays(GL_TRIANGLES, 0, shaders::kBackgroundVertices);
   ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
@@ -221,8 +227,10 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   const Camera& look = camera ? *camera : kNoCamera;
   float top[3] = {look.background.r, look.background.g, look.background.b};
   float bottom[3] = {look.backgroundBottom.r, look.backgroundBottom.g, look.backgroundBottom.b};
-  DrawBackground(top, bottom, stats);
-  if (!camera) return;
+  if (!camera) {
+    DrawBackground(top, bottom, stats);
+    return;
+  }
 
   const GameObject& eye = camera->Object();
   Vec3 eyePosition = eye.Position();
@@ -271,6 +279,9 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   glUniform3fv(mesh_.Uniform("uSkyBottom"), 1, bottom);
   glUniform2f(mesh_.Uniform("uFog"), farPlane * 0.4f, farPlane);
   DrawBatches(false, stats);
+  DrawBackground(top, bottom, stats);
+  mesh_.Use();
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   DrawBatches(true, stats);
