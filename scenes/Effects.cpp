@@ -25,9 +25,26 @@ void RingShatter::OnAfterFrame() {
   engine::GameObject* root = tower.Get();
   if (!root) return;
   // The rules removed it this frame; it still stands until the frame ends, which is the moment
-  // to copy its pieces.
-  for (const engine::GameObject* ring : root->Children())
-    if (ring->IsRemoved() && ring->GetComponent<Ring>()) Shatter(*ring);
+  // to copy its pieces. The world's journal names what was removed, so a tall tower is not walked.
+  engine::World& world = GetWorld();
+  const engine::World::ChangeSpan changes = world.ChangesSince(cursor_);
+  cursor_ = world.JournalEnd();
+  std::vector<const engine::GameObject*> passed;
+  if (!changes.complete) {
+    for (const engine::GameObject* ring : root->Children())
+      if (ring->IsRemoved()) passed.push_back(ring);
+  } else {
+    for (const engine::Change* c = changes.begin; c != changes.end; ++c)
+      if (c->kinds & engine::kChangeRemoved)
+        if (const engine::GameObject* o = c->object.Get(); o && o->IsRemoved() && o->Parent() == root)
+          passed.push_back(o);
+    // In the tower's order, as its rings stand.
+    std::sort(passed.begin(), passed.end(),
+              [](const engine::GameObject* a, const engine::GameObject* b) { return a->Order() < b->Order(); });
+    passed.erase(std::unique(passed.begin(), passed.end()), passed.end());
+  }
+  for (const engine::GameObject* ring : passed)
+    if (ring->GetComponent<Ring>()) Shatter(*ring);
 }
 
 void RingShatter::Shatter(const engine::GameObject& ring) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/Renderables.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
@@ -36,6 +37,7 @@ class RingShatter : public engine::ComponentOf<RingShatter> {
  private:
   void Shatter(const engine::GameObject& ring);
   int piecesMade_ = 0;
+  engine::World::JournalCursor cursor_ = 0;
 };
 
 /// One piece of a shattered ring: flies on its velocity under gravity, tumbles, fades over its

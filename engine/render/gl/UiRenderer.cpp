@@ -36,12 +36,9 @@ Color Scaled(Color c, float k) {
 }  // namespace
 
 std::vector<Widget*> UiRenderer::DrawOrder(World& world) {
-  if (UiSystem* ui = world.FindSystem<UiSystem>()) return ui->DrawOrder();
-  // Scenes without buttons have no hit testing; the order is the same one UiSystem keeps.
-  std::vector<Widget*> widgets = world.FindAll<Widget>();
-  std::stable_sort(widgets.begin(), widgets.end(),
-                   [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
-  return widgets;
+  // The hit-testing system keeps the widgets from frame to frame; a scene without buttons gets it
+  // here, where it only ever orders them.
+  return world.GetSystem<UiSystem>().DrawOrder();
 }
 
 const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size_t& index) {
