@@ -3,10 +3,8 @@
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/Options.h"
 #include "app/Stats.h"
@@ -18,20 +16,14 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
 #include "tools/sim/Runner.h"
+#ifdef __ANDROID__
+#include "app/AndroidApp.h"
+#endif
 
 namespace {
 
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadCommand = 2;
-
-bool ReadFile(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
 
 int Run(int argc, char** argv) {
   helix::app::Options options;
@@ -48,8 +40,8 @@ int Run(int argc, char** argv) {
   sim::ParsedScript script;
   if (scripted) {
     std::string text;
-    if (!ReadFile(options.script, text)) {
-      std::cerr << "helix: cannot read script " << options.script << "\n";
+    if (!sim::ReadScriptFile(options.script, text, error)) {
+      std::cerr << "helix: " << error << "\n";
       return kExitBadCommand;
     }
     script = sim::ParseScript(text);
@@ -66,13 +58,26 @@ int Run(int argc, char** argv) {
   }
 
   // The user's data folder holds the preference store and the log.
+#ifdef __ANDROID__
+  // The app's own folder; the resources are the packed assets; the game fills the screen.
+  helix::app::AndroidApp android;
+  std::filesystem::path data = helix::app::AndroidApp::DataFolder();
+  std::filesystem::path defaultPrefs = data.empty() ? data : data / "prefs.sqlite";
+  if (options.resources.empty()) options.resources = helix::app::AndroidApp::kResourceFolder;
+  options.platform = engine::RuntimePlatform::kAndroid;
+  if (!options.fullScreen) options.fullScreen = true;
+#else
   std::filesystem::path defaultPrefs = engine::DefaultPrefsPath("helix");
+#endif
   sim::RunnerOptions run;
   run.program = "helix";
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
+  // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
+  // why even where there is no log file to look in.
   run.echoLog = !options.quiet;
+  run.echoErrors = true;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
@@ -94,6 +99,11 @@ int Run(int argc, char** argv) {
   long long framesShown = 0;
   run.prepareWorld = [&](engine::World& world) {
     if (!defaultPrefs.empty()) world.GetLog().OpenFile(defaultPrefs.parent_path() / "helix.log");
+#ifdef __ANDROID__
+    android.Prepare(world);
+    if (auto fonts = helix::app::AndroidApp::UnpackFonts(world); !fonts.empty())
+      windowOptions.fontFolders = {fonts};
+#endif
     world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
     window = engine::GameWindow::Open(windowOptions, world.GetLog());
     windowFailed = !window || !window->Attach(world);
@@ -109,7 +119,7 @@ int Run(int argc, char** argv) {
   {
     sim::Runner runner(run, std::cout, std::cerr);
     if (!runner.Start() || windowFailed) {
-      if (windowFailed) std::cerr << "helix: the game window could not be opened (see the log)\n";
+      if (windowFailed) std::cerr << "helix: the game window could not be opened\n";
       if (window) window->Detach();
       return kExitCannotStart;
     }

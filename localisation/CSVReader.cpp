@@ -109,11 +109,17 @@ std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
 }
 
 std::vector<std::string_view> CSVReader::SplitCells(std::string_view line) {
+  std::vector<std::string_view> cells;
+  SplitCells(line, cells);
+  return cells;
+}
+
+void CSVReader::SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
   // A comma separates cells when an even number of quotes follows it on the line, that is when
   // it stands outside any quoted stretch. Counting the quotes first makes that a running parity.
   std::size_t quotesAfter = 0;
   for (char c : line) quotesAfter += c == '"';
-  std::vector<std::string_view> cells;
+  cells.clear();
   std::size_t start = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') {
@@ -124,7 +130,6 @@ std::vector<std::string_view> CSVReader::SplitCells(std::string_view line) {
     }
   }
   cells.push_back(line.substr(start));
-  return cells;
 }
 
 std::string CSVReader::CleanCell(std::string_view raw) {
@@ -153,8 +158,10 @@ CsvTable CSVReader::Parse(std::string_view text) {
   if (lines.size() < 2) return table;
   std::vector<std::string_view> header = SplitCells(lines[0]);
   std::vector<std::string> keys(header.begin(), header.end());
+  table.reserve(lines.size() - 1);
+  std::vector<std::string_view> cells;
   for (std::size_t n = 1; n < lines.size(); ++n) {
-    std::vector<std::string_view> cells = SplitCells(lines[n]);
+    SplitCells(lines[n], cells);
     if (cells.empty() || cells.front().empty()) continue;
     CsvRow row;
     for (std::size_t j = 0; j < keys.size() && j < cells.size(); ++j)

@@ -45,6 +45,8 @@ class CSVReader {
   static std::vector<std::string_view> SplitLines(std::string_view text);
   /// `line` cut at every match of SPLIT_RE (in one pass); views into `line`, at least one.
   static std::vector<std::string_view> SplitCells(std::string_view line);
+  /// The same into `cells` (cleared first), so that a whole table reuses one vector.
+  static void SplitCells(std::string_view line, std::vector<std::string_view>& cells);
   /// A raw cell without its quote runs at both ends and without any backslash.
   static std::string CleanCell(std::string_view raw);
   /// The typed value of a cleaned cell: integer, else float, else the text itself. The number

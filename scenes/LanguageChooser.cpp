@@ -14,7 +14,7 @@ namespace colors = ui::colors;
 // Three columns of ten on one card: every language in reach at once, each button a comfortable
 // thumb target.
 constexpr engine::Rect kCard{40, 195, 1000, 1700};
-constexpr float kButtonW = 300, kButtonH = 124, kGapX = 20, kGapY = 14;
+constexpr float kButtonW = 300, kButtonH = 130, kGapX = 20, kGapY = 16;
 constexpr float kGridX = kCard.x + (kCard.w - 3 * kButtonW - 2 * kGapX) / 2;
 constexpr float kGridY = 380;
 }  // namespace
@@ -22,7 +22,7 @@ constexpr float kGridY = 380;
 void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, MainLocal& local) {
   auto& panel = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
   ui::Card(world, "LANGUAGEPannelCard", &panel, kCard);
-  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 220, 680, 130}, "CHOOSE A LANGUAGE", 64);
+  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 215, 680, 155}, "CHOOSE A LANGUAGE", 64);
   title.wrap = true;
   local.LanguageChoiceText = title;
   ui::Button(world, "LANGUAGEPannelExit", &panel, {880, 215, 130, 130}, colors::kCalm, local,
@@ -39,6 +39,7 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
     auto& caption = ui::Text(world, name + "Label", &button.Object(), {rect.x + 16, rect.y, rect.w - 32, rect.h},
                              language.nativeName, 46, colors::kInk);
     caption.language = language.fontTag;
+    caption.wrap = true;  // "Hrvatski/" over "Srpskohrvatski" rather than one tiny line
     local.LanguageButton(k) = button.Object();
   }
   panel.SetActive(false);

@@ -12,6 +12,7 @@
 #include "scenes/GamesPanel.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/LanguageChooser.h"
+#include "scenes/MenuTower.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
@@ -30,35 +31,35 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
                                   float centreX, T& target, void (T::*method)(), std::string_view icon,
                                   std::string_view captionName, std::string_view caption,
                                   std::string_view operation = {}) {
-  constexpr float kTop = 1070, kSide = 170;
+  constexpr float kTop = 945, kSide = 160;
   auto& button = ui::Button(world, name, &parent, {centreX - kSide / 2, kTop, kSide, kSide},
                             colors::kCalm, target, method, {.icon = icon, .operation = operation});
-  auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 24, 320, 100},
-                         caption, 42, colors::kWhite);
+  auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 12, 320, 108},
+                         caption, 38, colors::kWhite);
   label.wrap = true;
   return button.Object();
 }
 
 void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& menu, AndroidShare& share) {
-  ui::Text(world, "GameTitleText", &canvas, {60, 205, 960, 170}, "HELIX DROP", 124, colors::kWhite);
-  ui::Card(world, "ScoreCard", &canvas, {140, 400, 800, 290});
-  menu.bestScoreText = ui::Text(world, "bestScoreText", &canvas, {160, 495, 380, 170}, "0", 120);
-  menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 495, 380, 170}, "0", 120);
+  BoldTitle(ui::Text(world, "GameTitleText", &canvas, {60, 185, 960, 160}, "HELIX DROP", 112, colors::kWhite));
+  ui::Card(world, "ScoreCard", &canvas, {140, 365, 800, 260});
+  menu.bestScoreText = ui::Text(world, "bestScoreText", &canvas, {160, 445, 380, 160}, "0", 112);
+  menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 445, 380, 160}, "0", 112);
   // The captions above the numbers. The menu's "ScoreText" is the last score's digits, so the
   // caption the localisation writes is the second object of that name.
-  ui::Text(world, "BestSocreText", &canvas, {160, 425, 380, 70}, "BEST", 44, colors::kCalm);
-  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 425, 380, 70}, "LAST", 44, colors::kCalm);
+  ui::Text(world, "BestSocreText", &canvas, {160, 385, 380, 64}, "BEST", 42, colors::kCalm);
+  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 385, 380, 64}, "LAST", 42, colors::kCalm);
 
-  ui::Button(world, "GooglePannelOpen", &canvas, {70, 755, 160, 160}, colors::kAccent, menu,
+  ui::Button(world, "GooglePannelOpen", &canvas, {70, 675, 160, 160}, colors::kAccent, menu,
              &MainManager::GooglePannelOpen, {.icon = "trophy"});
-  ui::Button(world, "GameStart", &canvas, {270, 735, 540, 200}, colors::kGood, menu, &MainManager::GameStart,
+  ui::Button(world, "GameStart", &canvas, {270, 655, 540, 200}, colors::kGood, menu, &MainManager::GameStart,
              {.caption = "PLAY", .icon = "play", .captionName = "GameStartText"});
-  ui::Button(world, "Share", &canvas, {850, 755, 160, 160}, colors::kCalm, share, &AndroidShare::Share,
+  ui::Button(world, "Share", &canvas, {850, 675, 160, 160}, colors::kCalm, share, &AndroidShare::Share,
              {.icon = "share"});
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
-  ui::Text(world, "MainSettingsText", &canvas, {90, 990, 900, 64}, "SETTINGS", 42, colors::kWhite);
+  ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
   menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
                                   "sound-on", "SoundONText", "SOUND ON", "SoundOnButton");
   auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
@@ -73,18 +74,18 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager
 
 // The maker's pages and the way out, on one card filling the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
-  auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1370, 900, 490});
-  ui::Button(world, "Privacybutton", &info, {130, 1400, 400, 130}, colors::kCalm, menu,
+  auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1230, 900, 610});
+  ui::Button(world, "Privacybutton", &info, {130, 1255, 820, 120}, colors::kCalm, menu,
              &MainManager::Privacybutton,
              {.caption = "PRIVACY POLICY", .icon = "shield", .captionName = "privacypolicyText"});
-  ui::Button(world, "Servicebutton", &info, {550, 1400, 400, 130}, colors::kCalm, menu,
+  ui::Button(world, "Servicebutton", &info, {130, 1395, 820, 120}, colors::kCalm, menu,
              &MainManager::Servicebutton,
              {.caption = "TERMS OF SERVICE", .icon = "document", .captionName = "TermsofservicesText"});
-  ui::Button(world, "MoreGames", &info, {130, 1555, 400, 130}, colors::kSky, menu, &MainManager::MoreGames,
+  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kSky, menu, &MainManager::MoreGames,
              {.caption = "MORE GAMES", .icon = "star", .captionName = "ReviewsText"});
-  ui::Button(world, "FacebookWebSite", &info, {550, 1555, 400, 130}, colors::kSky, menu,
+  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kSky, menu,
              &MainManager::FacebookWebSite, {.icon = "chat"});
-  ui::Button(world, "ExitButton", &info, {130, 1710, 820, 125}, colors::kBad, menu, &MainManager::ExitButton,
+  ui::Button(world, "ExitButton", &info, {130, 1675, 820, 120}, colors::kBad, menu, &MainManager::ExitButton,
              {.caption = "EXIT", .icon = "exit", .captionName = "GameEndText"});
   menu.InpomationPannel = info;
 }
@@ -101,7 +102,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
 
   // Games services: sign-in, achievements and leaderboards.
   auto& google = ui::Backdrop(world, "GoogleObj", &canvas);
-  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1360});
+  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1550});
   ui::ImageOf(ui::Panel(world, "GoogleBadge", &google, {470, 290, 140, 140}, colors::kAccent, 70)).icon = "trophy";
   ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
              &MainManager::GooglePannelExit, {.icon = "close"});
@@ -161,6 +162,7 @@ void BuildMainScene(engine::World& world) {
   auto& share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, colors::kSky, 0);
   ui::ImageOf(canvas).blocksPointer = false;
+  PlaceMenuTower(world, canvas);
   BuildTop(world, canvas, menu, share);
   BuildSettings(world, canvas, menu, local);
   BuildInformation(world, canvas, menu);

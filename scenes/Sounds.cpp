@@ -9,16 +9,16 @@ namespace helix {
 
 engine::AudioClip LoadClip(engine::World& world, const char* file, const char* name) {
   // Every load of a scene places a registry; the clips are immutable, so each file is read and
-  // decoded once per resource folder rather than on every retry.
+  // decoded once per resource folder rather than on every retry. A clip that is missing or
+  // damaged is remembered as such too: its error line is said once, not at every scene load.
   static std::map<std::string, engine::AudioClip> decoded;
   std::string key = (world.GetResources().Folder() / file).string() + '\n' + name;
   if (auto it = decoded.find(key); it != decoded.end()) return it->second;
-  auto bytes = world.GetResources().LoadBytes(file);
-  if (!bytes) return nullptr;
-  auto clip = engine::DecodeWav(*bytes, name, world.GetLog());
-  if (!clip) return nullptr;
-  decoded.emplace(std::move(key), *clip);
-  return *clip;
+  engine::AudioClip clip;
+  if (auto bytes = world.GetResources().LoadBytes(file))
+    clip = engine::DecodeWav(*bytes, name, world.GetLog()).value_or(nullptr);
+  decoded.emplace(std::move(key), clip);
+  return clip;
 }
 
 void PlaceAudioManager(engine::World& world) {

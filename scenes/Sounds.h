@@ -5,7 +5,8 @@
 
 namespace helix {
 
-/// Loads a packaged clip ("sounds/bounce.wav"); null (with an error line) when it cannot.
+/// Loads a packaged clip ("sounds/bounce.wav"); null (with an error line, once per resource
+/// folder) when it cannot.
 engine::AudioClip LoadClip(engine::World& world, const char* file, const char* name);
 /// Places the sound registry object "AudioManager" with "bounce", "game over", "win level" and
 /// "whoosh".

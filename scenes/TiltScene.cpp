@@ -12,20 +12,25 @@ namespace helix {
 
 namespace {
 namespace colors = ui::colors;
-constexpr engine::Vec3 kCubeStart{-5, 0.5f, 0};
-constexpr engine::Vec3 kGoalAt{5, 0.5f, 0};
+constexpr engine::Vec3 kCubeStart{-2.8f, 0.5f, 0};
+constexpr engine::Vec3 kGoalAt{2.8f, 0.5f, 0};
 }  // namespace
 
 void BuildTiltScene(engine::World& world) {
   // The cube moves only where the tilt takes it: nothing pulls it off the board.
   SetSceneGravity(world, {0, 0, 0});
 
+  // The board stands upright facing the camera, framed by a darker rim.
+  auto& rim = world.CreateObject("BoardRim");
+  rim.SetPosition({0, 0.5f, 1.2f});
+  auto& rimRenderer = rim.AddComponent<engine::MeshRenderer>();
+  rimRenderer.mesh = engine::meshes::Box({8.6f, 10.6f, 0.3f});
+  rimRenderer.sharedMaterial = engine::MakeMaterial("BoardRim", {0.55f, 0.40f, 0.28f, 1});
   auto& board = world.CreateObject("Board");
   board.SetPosition({0, 0.5f, 0.9f});
   auto& boardRenderer = board.AddComponent<engine::MeshRenderer>();
-  boardRenderer.mesh = engine::meshes::Box({14, 8, 0.3f});
-  boardRenderer.sharedMaterial = engine::MakeMaterial("Board", {0.93f, 0.92f, 0.88f, 1},
-                                                      engine::SurfacePattern::kChecks);
+  boardRenderer.mesh = engine::meshes::Box({8, 10, 0.3f});
+  boardRenderer.sharedMaterial = engine::MakeMaterial("Board", {0.96f, 0.92f, 0.84f, 1});
 
   auto& goal = world.CreateObject("Goal");
   goal.SetTag("finish");
@@ -56,8 +61,8 @@ void BuildTiltScene(engine::World& world) {
   light.AddComponent<engine::Light>();
 
   auto& canvas = world.CreateObject("Canvas");
-  ui::Text(world, "TiltTitle", &canvas, {90, 150, 900, 130}, "TILT TO THE GOAL", 88, colors::kInk);
-  ui::Text(world, "TiltHint", &canvas, {90, 290, 900, 80}, "Arrow keys tilt on a desktop", 46,
+  ui::Text(world, "TiltTitle", &canvas, {90, 60, 900, 120}, "TILT TO THE GOAL", 84, colors::kInk);
+  ui::Text(world, "TiltHint", &canvas, {90, 185, 900, 70}, "Arrow keys tilt on a desktop", 44,
            colors::kInk);
   auto& clear = ui::Panel(world, "GameClear", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);

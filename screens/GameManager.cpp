@@ -9,24 +9,12 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
 #include "screens/HelpPages.h"
+#include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 #include "screens/ScreenSetUp.h"
 #include "services/BannerSwap.h"
 
 namespace helix {
-
-namespace {
-
-void Show(const engine::ObjectRef& ref, bool shown) {
-  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
-}
-
-bool Shown(const engine::ObjectRef& ref) {
-  engine::GameObject* o = ref.Get();
-  return o && o->ActiveSelf();
-}
-
-}  // namespace
 
 engine::Handle<GameManager> GameManager::instace;
 

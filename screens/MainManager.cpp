@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/Settings.h"
 #include "screens/HelpPages.h"
+#include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 #include "screens/ScreenSetUp.h"
 #include "services/AdmobTop.h"
@@ -14,19 +15,6 @@
 #include "services/BannerSwap.h"
 
 namespace helix {
-
-namespace {
-
-void Show(const engine::ObjectRef& ref, bool shown) {
-  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
-}
-
-bool Shown(const engine::ObjectRef& ref) {
-  engine::GameObject* o = ref.Get();
-  return o && o->ActiveSelf();
-}
-
-}  // namespace
 
 void MainManager::OnCreate() { ScreenOptimization(); }
 

@@ -45,8 +45,9 @@ void AndroidShare::ShowCopiedNotice() {
   engine::World& world = GetWorld();
   engine::GameObject* notice = notice_.Get();
   if (!notice) {
-    // Made on first use in the scene of this button, above everything else on screen.
-    constexpr engine::Rect kRect{290, 1560, 500, 120};
+    // Made on first use in the scene of this button, above everything else on screen, in the
+    // quiet band between the play row and the settings row.
+    constexpr engine::Rect kRect{290, 965, 500, 115};
     notice = &world.CreateObject(kNoticeName);
     auto& image = notice->AddComponent<engine::Image>();
     image.rect = kRect;
@@ -70,7 +71,7 @@ void AndroidShare::OnFrame() {
   if (!notice || !notice->ActiveSelf()) return;
   // Real time: the notice fades the same whether or not the game is paused.
   float fade = std::clamp(noticeLeft_ / 0.5f, 0.0f, 1.0f);
-  if (auto* image = notice->GetComponent<engine::Image>()) image->color = {0.13f, 0.14f, 0.22f, 0.9f * fade};
+  if (auto* image = notice->GetComponent<engine::Image>()) image->color = {0.13f, 0.14f, 0.22f, 0.96f * fade};
   for (engine::GameObject* child : notice->Children())
     if (auto* label = child->GetComponent<engine::Label>()) label->color = {1, 1, 1, fade};
   if (noticeLeft_ <= 0) {

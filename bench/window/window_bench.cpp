@@ -2,8 +2,12 @@
 // 1080×1920 frame. Prints, for each case, the median and 99th-percentile frame time (making and
 // presenting a frame, without waiting for the display) and draw calls per frame; then the cold
 // start (process start to first presented frame) and peak resident memory of the real game.
+// Beside them, in the same run: the play scene over a sweep of levels up to the 5,000-ring cap,
+// and two floor programs of our own (a window that only clears and swaps, and one that draws one
+// full-screen textured quad), with the ratios between them. LP_NUM_THREADS in the environment
+// limits the software renderer's threads (LP_NUM_THREADS=2 stands for a small phone).
 //
-//   helix_window_bench [--frames N] [--runs N] [--compare OTHER-HELIX]
+//   helix_window_bench [--frames N] [--runs N] [--sweep-only] [--compare OTHER-HELIX]
 //
 // --compare plays the same script with another build of the game (an older one, say) too and
 // prints its figures beside this build's, from the same run on the same server.
@@ -19,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "Floor.h"
 #include "TowerScene.h"
 #include "Xvfb.h"
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/SdlSession.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
@@ -119,6 +125,10 @@ std::optional<sim::Json> RunGame(const std::string& exe, std::vector<std::string
   return sim::Json::Parse(text.substr(line));
 }
 
+void PrintFloor(const std::string& name, const engine::FrameStats& stats) {
+  std::printf("%-28s median %6.2f ms   p99 %6.2f ms\n", name.c_str(), stats.Median(), stats.Percentile(99));
+}
+
 double Number(const sim::Json& j, const char* key) {
   const sim::Json* v = j.Get(key);
   return v ? v->AsNumber() : 0;
@@ -129,11 +139,14 @@ double Number(const sim::Json& j, const char* key) {
 int main(int argc, char** argv) {
   int frames = 600, runs = 7;
   std::string compare;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool sweepOnly = false;
+  for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--compare") compare = argv[i + 1];
-    if (arg == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
-    if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    if (arg == "--sweep-only") sweepOnly = true;
+    if (i + 1 >= argc) continue;
+    if (arg == "--compare") compare = argv[++i];
+    if (arg == "--frames") frames = std::max(1, std::atoi(argv[++i]));
+    if (arg == "--runs") runs = std::max(1, std::atoi(argv[++i]));
   }
   std::string error;
   auto server = testing_support::Xvfb::Start(1200, 2000, error);
@@ -146,13 +159,43 @@ int main(int argc, char** argv) {
   std::string data = "/tmp/helix-window-bench-" + std::to_string(getpid());
   setenv("XDG_DATA_HOME", data.c_str(), 1);
 
-  std::printf("helix_window_bench: %d frames a case, 1080x1920, Xvfb %s\n", frames,
-              server->Display().c_str());
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("helix_window_bench: %d frames a case, 1080x1920, Xvfb %s, LP_NUM_THREADS %s\n", frames,
+              server->Display().c_str(), threads ? threads : "(unset)");
   {
     engine::SdlSession sdl;
     if (!sdl.Ok()) {
       std::cerr << "helix_window_bench: " << sdl.Error() << "\n";
       return 1;
+    }
+    // The floor and the play scene over the levels, interleaved so that the machine's load
+    // falls on both alike.
+    engine::FrameStats clearFloor = bench::ClearAndSwap(frames);
+    PrintFloor("floor: clear and swap", clearFloor);
+    engine::FrameStats quadFloor = bench::TexturedQuad(frames);
+    PrintFloor("floor: one textured quad", quadFloor);
+    std::vector<std::pair<int, double>> levels;
+    for (int level : {1, 10, 100, 500, 1000, 5000}) {
+      Figures f = RunInProcess(frames, [level](engine::World& w) {
+        helix::RegisterScenes(w);
+        w.Prefs().SetInt("CurrentLevelIndex", level);
+        w.LoadSceneNow(helix::kGameScene);
+      });
+      Print("play scene, level " + std::to_string(level), f);
+      levels.emplace_back(level, f.median);
+    }
+    engine::FrameStats clearAgain = bench::ClearAndSwap(frames);
+    PrintFloor("floor: clear and swap, again", clearAgain);
+    const double floor = std::min(clearFloor.Median(), clearAgain.Median());
+    std::printf("\nratios\n");
+    for (const auto& [level, median] : levels)
+      if (level != 1) std::printf("  windowed frame, level %d / level 1       %6.2fx\n", level, median / levels[0].second);
+    std::printf("  play frame (level 1) / clear-and-swap floor %6.2fx\n", levels[0].second / floor);
+    std::printf("  play frame (level 1) / textured-quad floor  %6.2fx\n", levels[0].second / quadFloor.Median());
+    std::printf("\n");
+    if (sweepOnly) {
+      std::filesystem::remove_all(data);
+      return 0;
     }
     Print("menu scene", RunInProcess(frames, [](engine::World& w) {
             helix::RegisterScenes(w);
@@ -181,44 +224,86 @@ int main(int argc, char** argv) {
   }
 
   // The real game in its own process: a played script, and the first frame of cold starts.
+  // With a build to compare, the two take turns, run after run, so that a busy machine weighs on
+  // both alike; each figure is the median over the runs.
   std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
   if (!compare.empty()) games.emplace_back("compared", compare);
+  struct Runs {
+    std::vector<double> median, p99, drawCalls, cold;
+    int maxDrawCalls = 0, instances = 0;
+  };
+  std::vector<Runs> results(games.size());
   double peakKb = 0;
-  for (const auto& [label, exe] : games) {
-    Clock::time_point started;
-    auto played = RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"},
-                          started);
-    if (!played) {
-      std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
-      return 1;
-    }
-    Figures game;
-    game.median = Number(*played, "frameMedianMs");
-    game.p99 = Number(*played, "frameP99Ms");
-    game.drawCalls = Number(*played, "drawCallsMean");
-    game.maxDrawCalls = static_cast<int>(Number(*played, "drawCallsMax"));
-    game.instances = static_cast<int>(Number(*played, "meshInstances"));
-    Print(label + ", scripted play", game);
-    if (label == "game") peakKb = Number(*played, "maxRssKb");
-    std::vector<double> cold;
-    for (int i = 0; i < runs; ++i) {
+  auto mid = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t g = 0; g < games.size(); ++g) {
+      const std::string& exe = games[g].second;
+      Runs& r = results[g];
+      Clock::time_point started;
+      // The scripted play a few times only: it is the long part.
+      if (run < std::max(1, runs / 2)) {
+        auto played =
+            RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"}, started);
+        if (!played) {
+          std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
+          return 1;
+        }
+        r.median.push_back(Number(*played, "frameMedianMs"));
+        r.p99.push_back(Number(*played, "frameP99Ms"));
+        r.drawCalls.push_back(Number(*played, "drawCallsMean"));
+        r.maxDrawCalls = std::max(r.maxDrawCalls, static_cast<int>(Number(*played, "drawCallsMax")));
+        r.instances = static_cast<int>(Number(*played, "meshInstances"));
+        if (g == 0) peakKb = std::max(peakKb, Number(*played, "maxRssKb"));
+      }
       auto first = RunGame(exe, {"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
       if (!first) continue;
       if (first->Get("firstPresentMs")) {
-        cold.push_back(Number(*first, "firstPresentMs"));
+        r.cold.push_back(Number(*first, "firstPresentMs"));
       } else {  // older builds report a steady-clock reading instead
         auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
-        cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
+        r.cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
       }
-      if (label == "game") peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
+      if (g == 0) peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
     }
-    std::sort(cold.begin(), cold.end());
-    if (!cold.empty())
+  }
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    const Runs& r = results[g];
+    Figures f;
+    f.median = mid(r.median);
+    f.p99 = mid(r.p99);
+    f.drawCalls = mid(r.drawCalls);
+    f.maxDrawCalls = r.maxDrawCalls;
+    f.instances = r.instances;
+    Print(games[g].first + ", scripted play", f);
+    if (!r.cold.empty())
       std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
-                  (label + ", cold start").c_str(), cold[cold.size() / 2], cold.front(),
-                  cold.back(), cold.size());
+                  (games[g].first + ", cold start").c_str(), mid(r.cold),
+                  *std::min_element(r.cold.begin(), r.cold.end()),
+                  *std::max_element(r.cold.begin(), r.cold.end()), r.cold.size());
   }
   std::printf("%-28s %6.1f MB\n", "peak memory (game)", peakKb / 1024);
+  // The biggest tower: the play scene at the ring cap, in its own process, for each build.
+  {
+    std::filesystem::create_directories(data);
+    engine::Log log;
+    engine::PrefStore store(log);
+    store.Open(data + "/level5000.db");
+    store.SetInt("CurrentLevelIndex", 5000);
+    store.Save();
+  }
+  for (const auto& [label, exe] : games) {
+    Clock::time_point started;
+    auto tall = RunGame(exe, {"--size", "1080x1920", "--scene", "GameScene", "--prefs", data + "/level5000.db",
+                              "--frames", "120", "--no-vsync"},
+                        started);
+    if (tall)
+      std::printf("%-28s %6.1f MB   (frame median %.2f ms)\n", (label + ", level 5000 peak").c_str(),
+                  Number(*tall, "maxRssKb") / 1024, Number(*tall, "frameMedianMs"));
+  }
   std::filesystem::remove_all(data);
   return 0;
 }

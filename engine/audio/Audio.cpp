@@ -116,6 +116,15 @@ std::vector<std::string> AudioSystem::TakePlayed() {
   return out;
 }
 
+void AudioSystem::NotePlayed(const std::string& name) {
+  played_.push_back(name);
+  if (played_.size() > 2 * kKeptPlayed) {
+    std::size_t drop = played_.size() - kKeptPlayed;
+    played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(drop));
+    taken_ = taken_ > drop ? taken_ - drop : 0;
+  }
+}
+
 void AudioSystem::Register(AudioSource& source) { sources_.push_back(&source); }
 
 void AudioSystem::Unregister(AudioSource& source) {

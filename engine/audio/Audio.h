@@ -61,9 +61,13 @@ class AudioSystem : public System {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& Backend() { return *backend_; }
 
-  /// Clip names played since the last call, in order.
+  /// Clip names kept in memory at least; past twice this the oldest go, so a session whose
+  /// record nobody takes stays the same size.
+  static constexpr std::size_t kKeptPlayed = 1024;
+
+  /// Kept clip names played since the last call, in order.
   std::vector<std::string> TakePlayed();
-  /// Every clip name played so far.
+  /// The last kKeptPlayed to 2 × kKeptPlayed clip names played, in order; valid until the next play.
   const std::vector<std::string>& Played() const { return played_; }
 
   void OnFrameEnd(World& world) override;
@@ -72,7 +76,7 @@ class AudioSystem : public System {
   friend class AudioSource;
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
-  void NotePlayed(const std::string& name) { played_.push_back(name); }
+  void NotePlayed(const std::string& name);
 
   World& world_;
   float master_ = 1;

@@ -21,14 +21,52 @@ bool Log::OpenFile(const std::filesystem::path& file) {
   return true;
 }
 
+std::string Log::OneLine(std::string_view text) {
+  std::size_t keep = text.size();
+  if (keep > kMaxLineBytes) {
+    keep = kMaxLineBytes;
+    // Not in the middle of a UTF-8 sequence.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0u) == 0x80u) --keep;
+  }
+  std::string out;
+  out.reserve(keep + 32);
+  for (char ch : text.substr(0, keep)) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4u];
+      out += kHex[byte & 0xFu];
+    } else {
+      out += ch;
+    }
+  }
+  if (keep < text.size()) out += " ... (" + std::to_string(text.size() - keep) + " more bytes)";
+  return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
-  lines_.push_back({level, std::string(text)});
+  std::string line = OneLine(text);
   const char* prefix = level == LogLevel::kError ? "ERROR: " : "";
-  int len = static_cast<int>(text.size());
-  if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, len, text.data());
+  bool echo = echo_ == LogEcho::kAll || (echo_ == LogEcho::kErrors && level == LogLevel::kError);
+  if (echo) std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
   if (file_) {
-    std::fprintf(file_, "%s%.*s\n", prefix, len, text.data());
+    std::fprintf(file_, "%s%s\n", prefix, line.c_str());
     std::fflush(file_);
+  }
+  lines_.push_back({level, std::move(line)});
+  // Dropping half at a time keeps the cost per line constant while memory stays bounded.
+  if (lines_.size() > 2 * kKeptLines) {
+    std::size_t drop = lines_.size() - kKeptLines;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+    taken_ = taken_ > drop ? taken_ - drop : 0;
   }
 }
 

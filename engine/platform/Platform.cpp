@@ -55,6 +55,14 @@ void Platform::OpenURL(std::string_view url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
   openedUrls_.emplace_back(url);
   if (urlOpener_) urlOpener_(openedUrls_.back());
+  if (openedUrls_.size() > 2 * kKeptUrls)
+    openedUrls_.erase(openedUrls_.begin(),
+                      openedUrls_.end() - static_cast<std::ptrdiff_t>(kKeptUrls));
+}
+
+void Platform::ReportPause(bool paused) {
+  pendingPause_.push_back(paused);
+  if (pendingPause_.size() > kMaxPendingPause) pendingPause_.erase(pendingPause_.begin());
 }
 
 void Platform::SetResolution(int width, int height, bool fullScreen) {
@@ -79,6 +87,8 @@ void Platform::Vibrate(int milliseconds) {
   // A runaway request must not buzz the phone for minutes.
   if (milliseconds < 1 || milliseconds > 5000) return;
   vibrations_.push_back(milliseconds);
+  // Only the runner's dumps take these; a windowed session keeps the latest few.
+  if (vibrations_.size() > kKeptVibrations) vibrations_.erase(vibrations_.begin());
   if (vibrator_) vibrator_(vibratorContext_, milliseconds);
 }
 

@@ -4,6 +4,7 @@
 //
 // The headless backend keeps everything in memory and records what the game asked for; the
 // windowed backend reads and acts on the real desktop (and, on a phone, the Android side).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,9 @@ class Platform {
 
   /// Asks the system to open a web page. Only http and https addresses are passed on.
   void OpenURL(std::string_view url);
-  /// Pages asked for so far, in order.
+  /// Pages kept in the record at least; past twice this the oldest go.
+  static constexpr std::size_t kKeptUrls = 64;
+  /// The last kKeptUrls to 2 × kKeptUrls pages asked for, in order.
   const std::vector<std::string>& OpenedURLs() const { return openedUrls_; }
 
   /// Asks the application to quit at the end of the frame.
@@ -55,7 +58,9 @@ class Platform {
 
   /// Backend hook: the application goes to the background (true) or comes back (false). The
   /// report reaches components in the next frame's event step.
-  void ReportPause(bool paused) { pendingPause_.push_back(paused); }
+  /// At most kMaxPendingPause reports wait; older ones go (the latest decides where the game is).
+  void ReportPause(bool paused);
+  static constexpr std::size_t kMaxPendingPause = 64;
   /// Reports waiting for the next frame; the world takes them.
   std::vector<bool> TakePauseReports();
   bool InBackground() const { return inBackground_; }
@@ -80,7 +85,10 @@ class Platform {
   /// A short vibration of `milliseconds` (1 to 5000; others are ignored). Nothing happens on
   /// desktop; a phone's backend vibrates. Every request is recorded.
   void Vibrate(int milliseconds);
-  /// Vibrations asked for since the last call, in milliseconds, oldest first.
+  /// Vibrations kept for TakeVibrations at most; older ones go.
+  static constexpr std::size_t kKeptVibrations = 64;
+  /// Vibrations asked for since the last call (the latest kKeptVibrations), in milliseconds,
+  /// oldest first.
   std::vector<int> TakeVibrations();
   /// Backend hook that really vibrates; a context pointer is handed back to it.
   using Vibrator = void (*)(void* context, int milliseconds);

@@ -19,6 +19,16 @@ std::filesystem::path Resources::FindBesideExecutable() {
   return {};
 }
 
+std::optional<std::string> Resources::ReadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.is_open() || in.bad()) return std::nullopt;
+  return bytes.str();
+}
+
 namespace {
 bool SafeName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
@@ -35,15 +45,10 @@ std::optional<std::string> Resources::Read(std::string_view name,
     return std::nullopt;
   }
   std::string base = (folder_ / std::string(name)).string();
-  std::error_code ec;
   for (const char* suffix : suffixes) {
-    std::filesystem::path candidate = base + suffix;
-    if (!std::filesystem::is_regular_file(candidate, ec)) continue;
-    std::ifstream in(candidate, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) break;
-    return bytes.str();
+    std::string candidate = base + suffix;
+    auto bytes = reader_ ? reader_(candidate) : ReadFile(candidate);
+    if (bytes) return bytes;
   }
   log_.Error("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
   return std::nullopt;

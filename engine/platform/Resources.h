@@ -3,6 +3,7 @@
 // executable (a build tree), `../share/helix/resources` (an install), or a folder given on the
 // command line.
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -22,6 +23,14 @@ class Resources {
   /// The folder beside the running executable, or empty when none is found.
   static std::filesystem::path FindBesideExecutable();
 
+  /// Reads a whole file: its bytes, or nullopt when there is no such file or it cannot be read.
+  using Reader = std::function<std::optional<std::string>(const std::string& path)>;
+  /// Reads every later resource through `reader` (the windowed build reads through SDL, which on a
+  /// phone finds the assets packed in the application); empty: ReadFile.
+  void SetReader(Reader reader) { reader_ = std::move(reader); }
+  /// The plain file-system reader.
+  static std::optional<std::string> ReadFile(const std::string& path);
+
   /// The UTF-8 text of resource `name` (a file name such as "expp.csv" or a name without
   /// extension, tried with ".csv" and ".txt"). Missing or unreadable: an error line and nullopt.
   /// Names that would leave the resource folder are refused.
@@ -36,6 +45,7 @@ class Resources {
 
   Log& log_;
   std::filesystem::path folder_;
+  Reader reader_;
 };
 
 }  // namespace engine

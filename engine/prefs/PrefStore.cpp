@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -81,6 +82,20 @@ bool IsDamage(int rc) {
 
 std::string ErrorText(sqlite3* db, int rc) {
   return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Why a write failed, in words that point at the real cause. SQLite reports a folder it cannot
+// create its journal in as "attempt to write a readonly database", which sends the player to
+// look at a file that is writable.
+std::string WriteFailure(sqlite3* db, const fs::path& file) {
+  int extended = sqlite3_extended_errcode(db);
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (extended == SQLITE_READONLY_DIRECTORY ||
+      ((extended & 0xff) == SQLITE_READONLY && ::access(folder.c_str(), W_OK) != 0 &&
+       ::access(file.c_str(), W_OK) == 0)) {
+    return "the folder " + folder.string() + " cannot be written";
+  }
+  return sqlite3_errmsg(db);
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -258,7 +273,12 @@ PrefStore::Attempt PrefStore::OpenDatabase() {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     attempt = CheckAndLoad();
   }
-  if (attempt.outcome != Outcome::kReady) CloseDb();
+  if (attempt.outcome != Outcome::kReady) {
+    CloseDb();
+  } else {
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) == 0) identity_ = {info.st_dev, info.st_ino};
+  }
   return attempt;
 }
 
@@ -364,7 +384,7 @@ PrefStore::Attempt PrefStore::ProbeWrite(bool createTable, Values loaded) {
             Exec(db_, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) &&
             Exec(db_, "COMMIT");
   if (!ok) {
-    std::string reason = sqlite3_errmsg(db_);
+    std::string reason = WriteFailure(db_, file_);
     if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
     return {Outcome::kReadOnly, reason, std::move(loaded)};
   }
@@ -431,12 +451,41 @@ void PrefStore::SetInt(std::string_view key, std::int32_t value) {
   }
 }
 
+bool PrefStore::StillInPlace() const {
+  struct stat info {};
+  return ::stat(file_.c_str(), &info) == 0 && identity_ == FileId{info.st_dev, info.st_ino};
+}
+
+bool PrefStore::StartAfresh() {
+  // The file (or its folder) went while the game ran: a cleaner, the player, another program.
+  // Writing on into the unlinked file would lose everything at exit, so the store starts again
+  // at its path and takes every value in memory there.
+  CloseDb();
+  Values keep = values_;
+  std::string head = "prefs: " + file_.string() + " was moved or deleted while the game ran";
+  Attempt fresh = OpenDatabase();
+  if (fresh.outcome != Outcome::kReady) {
+    FallBackToMemory(head + ", and a fresh store could not be started there (" + fresh.reason +
+                         "); keeping preferences in memory only",
+                     keep);
+    return false;
+  }
+  log_.Error(head + "; started a fresh store there with every value in memory");
+  saved_ = std::move(fresh.loaded);
+  values_ = std::move(keep);
+  return WriteAll();
+}
+
 bool PrefStore::Save() {
   if (db_ == nullptr) {
     saved_ = values_;
     return !openFailed_;
   }
+  if (!StillInPlace()) return StartAfresh();
+  return WriteAll();
+}
 
+bool PrefStore::WriteAll() {
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
   if (ok && upsert_ == nullptr) {
     ok = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) ==
@@ -455,16 +504,19 @@ bool PrefStore::Save() {
   ok = ok && Exec(db_, "COMMIT");
 
   if (!ok) {
-    // SQLite's own words for this one ("readonly database") would send the player looking for
-    // the wrong cause.
-    std::string reason = sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED
-                             ? "the file was moved or deleted while the game ran"
-                             : sqlite3_errmsg(db_);
+    bool moved = sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED;
+    std::string reason = WriteFailure(db_, file_);
     if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-    log_.Error("prefs: could not save to " + file_.string() + " (" + reason +
-               "); the values stay in memory");
+    // Gone between the check above and the write.
+    if (moved || !StillInPlace()) return StartAfresh();
+    std::string line =
+        "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
+    // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
+    if (line != lastSaveError_) log_.Error(line);
+    lastSaveError_ = std::move(line);
     return false;
   }
+  lastSaveError_.clear();
   saved_ = values_;
   return true;
 }

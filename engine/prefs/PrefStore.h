@@ -14,8 +14,10 @@
 //
 // Three kinds of store, as seen by Save():
 // - never opened: memory only by choice; Save() copies Current() into Saved() and returns true.
-// - opened: durable; Save() writes the file, and on failure logs one line each time and returns
-//   false, leaving Saved() as it was.
+// - opened: durable; Save() writes the file, and on failure logs one line (not again for the same
+//   failure until a save works) and returns false, leaving Saved() as it was. A file moved or
+//   deleted while the game runs is started afresh at its path by the next Save(), with every value
+//   in memory, and said once.
 // - Open() failed: memory only against the game's wish; the one error line was written by Open(),
 //   so Save() copies Current() into Saved() (the scenario runner's "saved" view keeps working) and
 //   returns false without logging again. A store that was readable but not writable starts from
@@ -75,7 +77,15 @@ class PrefStore {
     Values loaded;
   };
 
+  struct FileId {
+    unsigned long device = 0, inode = 0;
+    bool operator==(const FileId&) const = default;
+  };
+
   Attempt OpenDatabase();
+  bool WriteAll();
+  bool StillInPlace() const;
+  bool StartAfresh();
   Attempt CheckAndLoad();
   Attempt ProbeWrite(bool createTable, Values loaded);
   bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
@@ -87,6 +97,8 @@ class PrefStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;  // prepared once: every save runs it for each value
   bool openFailed_ = false;
+  FileId identity_;            // the file opened, to notice it being replaced or deleted
+  std::string lastSaveError_;  // the last save failure logged, to say a lasting one once
   Values values_;
   Values saved_;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "engine/scene/Log.h"
@@ -101,6 +102,13 @@ std::int32_t TrimEnd(const Utf16Text& text, std::int32_t begin, std::int32_t end
   return end;
 }
 
+// Hangul syllables, jamo and compatibility jamo: all in the Basic Multilingual Plane.
+bool IsHangul(char16_t unit) {
+  return (unit >= 0xAC00 && unit <= 0xD7A3) || (unit >= 0x1100 && unit <= 0x11FF) ||
+         (unit >= 0x3130 && unit <= 0x318F) || (unit >= 0xA960 && unit <= 0xA97F) ||
+         (unit >= 0xD7B0 && unit <= 0xD7FF);
+}
+
 bool IsHardBreak(std::int32_t status) {
   return status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT;
 }
@@ -145,6 +153,11 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language) {
   if (!language.empty()) {
     uloc_forLanguageTag(language.c_str(), locale, sizeof locale, nullptr, &status);
     if (U_FAILURE(status)) locale[0] = '\0';
+    // Japanese lines never start with a prolonged sound mark or a small kana ("プライバシ" /
+    // "ーポリシー" reads as broken), which is ICU's strict rule set.
+    if (StartsWith(language, "ja") && U_SUCCESS(status) &&
+        std::strlen(locale) + std::strlen("@lb=strict") < sizeof locale)
+      std::strcat(locale, "@lb=strict");
   }
   status = U_ZERO_ERROR;
   UBreakIterator* breaker = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
@@ -208,7 +221,7 @@ TextLayout Layouter::Layout(std::string_view utf8, const TextStyle& style) {
   for (std::size_t i = 1; i < prefix.size(); ++i) prefix[i] += prefix[i - 1];
 
   const float maxWidth = style.maxWidth > 0 ? static_cast<float>(style.maxWidth) : 0.0f;
-  const std::vector<Range> lineRanges = BreakLines(text, breaks, prefix, maxWidth);
+  const std::vector<Range> lineRanges = BreakLines(text, breaks, prefix, maxWidth, out.splitWords);
   FontId emptyLineFont = fonts_.ForScript(USCRIPT_COMMON, language);
   if (emptyLineFont == kNoFont) emptyLineFont = runs.front().font;
 
@@ -415,8 +428,15 @@ std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
     breaks.push_back({length, false});
     return breaks;
   }
+  // Korean is written with spaces between words and breaks only there, never between two
+  // syllables of one word ("개인정보처리" / "방침" reads as broken); ICU would allow both.
+  const bool keepHangulWords = StartsWith(language, "ko");
   for (std::int32_t p = ubrk_following(breaker, 0); p != kBreakDone; p = ubrk_next(breaker)) {
-    breaks.push_back({p, IsHardBreak(ubrk_getRuleStatus(breaker))});
+    const bool hard = IsHardBreak(ubrk_getRuleStatus(breaker));
+    if (keepHangulWords && !hard && p > 0 && p < length && IsHangul(text.units[Index(p - 1)]) &&
+        IsHangul(text.units[Index(p)]))
+      continue;
+    breaks.push_back({p, hard});
   }
   if (breaks.empty() || breaks.back().at != length) breaks.push_back({length, false});
   return breaks;
@@ -425,7 +445,7 @@ std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
 std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
                                                   const std::vector<Break>& breaks,
                                                   const std::vector<float>& prefix,
-                                                  float maxWidth) {
+                                                  float maxWidth, int& splitWords) {
   const auto length = static_cast<std::int32_t>(text.units.size());
   std::vector<Range> lines;
   const auto width = [&](std::int32_t begin, std::int32_t end) {
@@ -444,6 +464,7 @@ std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
       }
       const std::int32_t cut = FitGraphemes(text, prefix, {lineStart, p}, maxWidth);
       if (cut >= p) break;  // one grapheme wider than the line: it overflows
+      ++splitWords;
       lines.push_back({lineStart, cut});
       lineStart = cut;
     }

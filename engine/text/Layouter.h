@@ -62,7 +62,7 @@ class Layouter {
   void Shape(const Utf16Text& text, Range range, Range context, bool rtl, const Run& like,
              std::vector<ShapedGlyph>& out);
   std::vector<Range> BreakLines(const Utf16Text& text, const std::vector<Break>& breaks,
-                                const std::vector<float>& prefix, float maxWidth);
+                                const std::vector<float>& prefix, float maxWidth, int& splitWords);
   std::int32_t FitGraphemes(const Utf16Text& text, const std::vector<float>& prefix, Range range,
                             float maxWidth);
   bool BuildLine(const Utf16Text& text, const std::vector<Run>& runs, Range range, int pixelSize,

@@ -1,5 +1,8 @@
 #include "engine/text/TextEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <utility>
 
 #include "engine/scene/Log.h"
@@ -49,6 +52,28 @@ std::shared_ptr<const Label> TextEngine::GetLabel(std::string_view utf8, const T
   std::shared_ptr<const Label> kept = std::move(label);
   impl_->labels.Insert(utf8, style, kept);
   return kept;
+}
+
+std::shared_ptr<const Label> TextEngine::GetFittedLabel(std::string_view utf8, TextStyle style,
+                                                        float boxWidth, float boxHeight) {
+  const bool wrap = style.maxWidth > 0;
+  const auto overflows = [&](const TextLayout& layout) {
+    return wrap ? layout.height > boxHeight || layout.splitWords > 0 : layout.width > boxWidth;
+  };
+  auto label = GetLabel(utf8, style);
+  if (!overflows(label->layout)) return label;
+  // A first guess from how far it spills (by area when wrapping), then small steps down until it
+  // fits: a wrapped line's breaks move as the size changes, so no single guess is sure.
+  float over = wrap ? label->layout.height / std::max(boxHeight, 1.0f) : label->layout.width / std::max(boxWidth, 1.0f);
+  float shrink = over > 1.0f ? (wrap ? std::sqrt(1.0f / over) : 1.0f / over) : 0.92f;
+  const int floorSize = std::max(6, style.pixelSize * 2 / 5);
+  for (int step = 0; step < 12 && overflows(label->layout) && style.pixelSize > floorSize; ++step) {
+    const int next = static_cast<int>(std::floor(static_cast<float>(style.pixelSize) * shrink));
+    style.pixelSize = std::max(floorSize, std::min(style.pixelSize - 1, next));
+    label = GetLabel(utf8, style);
+    shrink = 0.92f;
+  }
+  return label;
 }
 
 std::string_view TextEngine::FamilyOf(FontId font) const {

@@ -83,6 +83,7 @@ struct TextLayout {
   float height = 0;  ///< sum of line heights
   int pixelSize = 0;
   int missingGlyphs = 0;     ///< glyphs drawn as .notdef: no face covers those characters
+  int splitWords = 0;        ///< line ends cut inside a word that alone was wider than the line
   bool invalidUtf8 = false;  ///< ill-formed UTF-8 was shown as U+FFFD (one per maximal subpart)
 };
 
@@ -134,6 +135,12 @@ class TextEngine {
   /// object comes back while the label stays among the `labelCapacity` most recently used. The
   /// pointer stays valid for as long as it is held, evicted or not.
   std::shared_ptr<const Label> GetLabel(std::string_view utf8, const TextStyle& style);
+
+  /// GetLabel() at the largest size up to style.pixelSize (down to two fifths of it) at which the
+  /// text fits its box: within boxWidth on one line, or, when style.maxWidth wraps it, within
+  /// boxHeight with no word cut in two. At the smallest size it is returned as it comes.
+  std::shared_ptr<const Label> GetFittedLabel(std::string_view utf8, TextStyle style, float boxWidth,
+                                              float boxHeight);
 
   /// Family name of a face of this engine ("Noto Sans CJK JP"); empty for an unknown id. Valid
   /// for the engine's lifetime.

@@ -1,5 +1,6 @@
 // The local games-services client: what it keeps and where, and the screens it draws over the game.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,6 +68,32 @@ TEST_F(LocalGamesServicesTest, UnlocksAndBestScoresOutliveTheRunInThePreferenceF
   EXPECT_EQ(local.Store().Best("b2"), 40);
   EXPECT_EQ(local.Store().Best("b1"), std::nullopt);
   for (const auto& line : w.GetLog().Lines()) EXPECT_NE(line.level, LogLevel::kError) << line.text;
+}
+
+TEST_F(LocalGamesServicesTest, ATableOfTheWrongShapeLeavesTheClientInMemoryAndThePreferencesAlone) {
+  {
+    World w;
+    ASSERT_TRUE(w.Prefs().Open(file));
+    w.Prefs().SetInt("score", 3);
+    w.Prefs().Save();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE games_services (something TEXT)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  World w;
+  ASSERT_TRUE(w.Prefs().Open(file));
+  LocalGamesServices& local = SignedIn(w);
+  EXPECT_FALSE(local.Store().IsDurable());
+  int errors = 0;
+  for (const auto& line : w.GetLog().Lines()) errors += line.level == LogLevel::kError ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+  local.ReportProgress("a1", 100.0, nullptr);
+  EXPECT_EQ(local.Store().Unlocked(), (std::vector<std::string>{"a1"}));
+  EXPECT_EQ(w.Prefs().GetInt("score"), 3);
+  EXPECT_TRUE(w.Prefs().Save());
 }
 
 TEST_F(LocalGamesServicesTest, WithoutAPreferenceFileEverythingStaysInMemory) {

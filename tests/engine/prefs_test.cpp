@@ -198,23 +198,99 @@ TEST_F(PrefStoreTest, NeverOpenedStoreSavesInMemory) {
   EXPECT_TRUE(log_.Lines().empty());
 }
 
-TEST_F(PrefStoreTest, FailedSaveKeepsValuesAndSaysSoEachTime) {
+// The file or its whole folder going while the game runs (a cleaner, the player, an unplugged
+// drive coming back): the next save starts the store afresh at its path with everything in memory,
+// and says so once.
+struct VanishCase {
+  const char* name;
+  std::function<void(const fs::path& folder)> remove;
+};
+void PrintTo(const VanishCase& c, std::ostream* os) {
+  *os << c.name;
+}
+const VanishCase kVanishCases[] = {
+    {"FileDeleted", [](const fs::path& folder) { fs::remove(folder / "prefs.sqlite"); }},
+    {"FolderDeleted", [](const fs::path& folder) { fs::remove_all(folder); }},
+    {"FileMovedAway",
+     [](const fs::path& folder) { fs::rename(folder / "prefs.sqlite", folder / "old.sqlite"); }},
+};
+
+class PrefStoreVanishTest : public PrefStoreTest, public testing::WithParamInterface<VanishCase> {};
+
+TEST_P(PrefStoreVanishTest, NextSaveStartsAfreshWithEverythingInMemory) {
+  fs::path folder = dir_.Path() / "profile";
+  fs::path file = folder / "prefs.sqlite";
+  PrefStore store(log_);
+  ASSERT_TRUE(store.Open(file));
+  store.SetInt("level", 1);
+  store.SetInt("bestscore", 9);
+  ASSERT_TRUE(store.Save());
+
+  GetParam().remove(folder);
+  store.SetInt("level", 2);
+  EXPECT_TRUE(store.Save());
+  store.SetInt("score", 3);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(store.Save());
+
+  const PrefStore::Values expected{{"bestscore", 9}, {"level", 2}, {"score", 3}};
+  EXPECT_EQ(store.Saved(), expected);
+  EXPECT_EQ(Reopened(file), expected);
+  std::vector<std::string> errors = ErrorLines(log_);
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find(file.string() + " was moved or deleted while the game ran"),
+            std::string::npos)
+      << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsVanish, PrefStoreVanishTest, testing::ValuesIn(kVanishCases),
+                         [](const testing::TestParamInfo<VanishCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(PrefStoreTest, VanishedStoreThatCannotBeMadeAgainKeepsValuesAndSaysSoOnce) {
   fs::path folder = dir_.Path() / "profile";
   PrefStore store(log_);
   ASSERT_TRUE(store.Open(folder / "prefs.sqlite"));
   store.SetInt("level", 1);
   ASSERT_TRUE(store.Save());
 
-  // The folder vanishing under a running game (a cleaner, an unplugged drive).
+  // The folder goes and a file takes its name: nothing can be made there.
   fs::remove_all(folder);
+  WriteBytes(folder, "not a folder");
   store.SetInt("level", 2);
   EXPECT_FALSE(store.Save());
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(store.GetInt("level"), 2);
-  EXPECT_EQ(store.Saved(), (PrefStore::Values{{"level", 1}}));
+  EXPECT_FALSE(store.IsDurable());
   std::vector<std::string> errors = ErrorLines(log_);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find((folder / "prefs.sqlite").string()), std::string::npos) << errors[0];
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("could not be started"), std::string::npos) << errors[0];
+  EXPECT_EQ(ReadBytes(folder), "not a folder");
+}
+
+TEST_F(PrefStoreTest, LastingSaveFailureIsSaidOnceUntilASaveWorks) {
+  PrefStore store(log_);
+  ASSERT_TRUE(store.Open(File()));
+  store.SetInt("level", 1);
+  ASSERT_TRUE(store.Save());
+
+  // Another program holding the store locked fails every save the same way.
+  auto lockAndSave = [&](int saves) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < saves; ++i) EXPECT_FALSE(store.Save());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  };
+  store.SetInt("level", 2);
+  lockAndSave(3);
+  EXPECT_EQ(ErrorLines(log_).size(), 1u);
+  EXPECT_EQ(store.Saved(), (PrefStore::Values{{"level", 1}}));
+  EXPECT_TRUE(store.Save());
+  lockAndSave(1);
+  EXPECT_EQ(ErrorLines(log_).size(), 2u);
+  EXPECT_EQ(store.GetInt("level"), 2);
 }
 
 // --- Files that are not a store ------------------------------------------------------------
@@ -492,6 +568,32 @@ TEST_F(PrefStoreTest, SavedStoreInReadOnlyFolderIsReadButKeptInMemory) {
   if (IsSkipped()) return;
   EXPECT_EQ(ReadBytes(File()), original);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::set<std::string>{"prefs.sqlite"});
+}
+
+TEST_F(PrefStoreTest, WritableFileInReadOnlyFolderBlamesTheFolder) {
+  {
+    PrefStore store(log_);
+    ASSERT_TRUE(store.Open(File()));
+    store.SetInt("level", 4);
+    ASSERT_TRUE(store.Save());
+  }
+  fs::permissions(File(), fs::perms::all);
+  const fs::path file = File();
+  const fs::path folder = dir_.Path();
+  RunWithoutWriteAccess(dir_.Path(), [&file, &folder]() -> std::string {
+    Log log;
+    log.SetEcho(false);
+    PrefStore store(log);
+    std::string wrong;
+    if (store.Open(file)) wrong += "Open succeeded; ";
+    if (store.GetInt("level") != 4) wrong += "saved value not loaded; ";
+    std::vector<std::string> errors = ErrorLines(log);
+    if (errors.size() != 1) return wrong + "error lines: " + std::to_string(errors.size());
+    if (errors[0].find("the folder " + folder.string() + " cannot be written") == std::string::npos ||
+        errors[0].find("readonly database") != std::string::npos)
+      wrong += "line: " + errors[0];
+    return wrong;
+  });
 }
 
 TEST_F(PrefStoreTest, DamagedFileThatCannotBeMovedIsLeftAlone) {

@@ -15,6 +15,7 @@
 #include "localisation/StageLocal.h"
 #include "scenes/LanguageChooser.h"
 #include "scenes/Ui.h"
+#include "support/FakeAndroidBridge.h"
 
 namespace helix {
 namespace {
@@ -248,6 +249,22 @@ TEST_F(LocalisationTest, ConfirmingOnDesktopSavesThePickAndQuits) {
   EXPECT_FALSE(world.Prefs().Saved().contains("LanguageCheck")) << "written after the save";
   EXPECT_EQ(world.Prefs().GetInt("LanguageCheck"), 1);
   EXPECT_TRUE(world.GetPlatform().QuitRequested());
+}
+
+TEST_F(LocalisationTest, ConfirmingOnAndroidSavesThePickAndRestartsTheApp) {
+  testing_support::FakeAndroidBridge bridge;
+  world.GetPlatform().SetBridge(&bridge);
+  world.GetPlatform().SetRunning(engine::RuntimePlatform::kAndroid);
+  Start("Menu", "en");
+  auto* local = world.FindFirst<MainLocal>();
+  local->KoreanLANGUAGE();
+  local->LanguageOK();
+  EXPECT_EQ(world.Prefs().Saved().at("LanguageStats"), 3);
+  EXPECT_FALSE(world.GetPlatform().QuitRequested()) << "the restart ends the process, not a quit";
+  bool killed = false;
+  for (const std::string& line : bridge.journal) killed = killed || line.find("killProcess") != std::string::npos;
+  EXPECT_TRUE(killed) << "the restart sequence ran to its end";
+  world.GetPlatform().SetBridge(nullptr);
 }
 
 TEST_F(LocalisationTest, AMissingTableChangesNothingAndIsLogged) {

@@ -33,20 +33,28 @@ struct ReplayCase {
   int frames;
 };
 
+// Test listings and failures show a case by its name.
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+  *os << c.name << " (level " << c.level << ", bot " << c.bot << ", seed " << c.seed << ")";
+}
+
 std::uint64_t Mix(std::uint64_t h, float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return (h ^ bits) * 1099511628211ull;
 }
 
-// One line per frame in which anything of the play loop changed, and one every 60 frames.
+// One line per frame in which anything of the play loop changed, and one every 60 frames. Only the
+// play loop's own sounds and objects count, so that effects and music around it can change freely.
 class Tracer {
  public:
   void Frame(engine::World& world) {
     const helix::GameManager3* level = helix::GameManager3::instance.Get();
     std::string sounds;
     if (auto* audio = world.FindSystem<engine::AudioSystem>())
-      for (const auto& s : audio->TakePlayed()) sounds += (sounds.empty() ? "" : ",") + s;
+      for (const auto& s : audio->TakePlayed())
+        if (s == "whoosh" || s == "bounce" || s == "game over" || s == "win level")
+          sounds += (sounds.empty() ? "" : ",") + s;
     int rings = 0;
     for (engine::GameObject* o : world.Objects())
       if (o && !o->IsTemplate() && o->GetComponent<helix::Ring>()) ++rings;
@@ -55,10 +63,10 @@ class Tracer {
       hash_ = Mix(Mix(Mix(hash_, p.x), p.y), p.z);
     }
     char state[160];
-    std::snprintf(state, sizeof state, "level=%d score=%d passed=%d over=%d done=%d objects=%zu rings=%d",
+    std::snprintf(state, sizeof state, "level=%d score=%d passed=%d over=%d done=%d rings=%d",
                   helix::GameManager3::currentLevelIndex, level ? level->score : -1,
                   level ? level->numberOfPassedRings : -1, helix::GameManager3::gameOver ? 1 : 0,
-                  helix::GameManager3::levelCompleted ? 1 : 0, world.ObjectCount(), rings);
+                  helix::GameManager3::levelCompleted ? 1 : 0, rings);
     long long frame = world.FrameNumber();
     if (state != last_ || !sounds.empty() || frame % 60 == 0) {
       char head[64];

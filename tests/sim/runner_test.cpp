@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "engine/scene/Log.h"
@@ -249,6 +250,78 @@ TEST(RunnerTest, DumpsCarryTheLogSinceTheLastDump) {
   EXPECT_EQ(first.Find("log.0")->AsString(), "built");
   ASSERT_EQ(second.Find("log")->Items().size(), 1u);
   EXPECT_EQ(second.Find("log.0")->AsString(), "ERROR: oops");
+}
+
+// A menu with a quit button and a counter kept in the store, for the monkey.
+class Quitter : public engine::ComponentOf<Quitter> {
+ public:
+  void Leave() {
+    GetWorld().Prefs().SetInt("quits", GetWorld().Prefs().GetInt("quits") + 1);
+    GetWorld().Prefs().Save();
+    GetWorld().GetPlatform().Quit();
+  }
+};
+
+std::string RunMonkey(std::uint64_t seed, const std::string& prefsFile) {
+  std::ostringstream out, err;
+  RunnerOptions options;
+  options.echoLog = false;
+  options.prefsFile = prefsFile;
+  options.registerScenes = [](engine::World& w) {
+    w.RegisterScene("MainScene", 0, [](engine::World& world) {
+      MenuScene(world);
+      auto& quitter = world.CreateObject("Quitter").AddComponent<Quitter>();
+      auto& leave = world.CreateObject("Leave").AddComponent<engine::Button>();
+      leave.rect = {700, 1500, 300, 300};
+      leave.Bind(quitter, &Quitter::Leave, "Leave");
+    });
+  };
+  Runner runner(options, out, err);
+  EXPECT_TRUE(runner.Start());
+  EXPECT_EQ(runner.RunMonkey(seed, 3000), kExitOk) << err.str();
+  EXPECT_EQ(err.str(), "");
+  return out.str();
+}
+
+TEST(MonkeyTest, PressesWhatIsShownRelaunchesAfterAQuitAndReplaysFromItsSeed) {
+  std::string prefs = ::testing::TempDir() + "/helix-monkey-" + std::to_string(::getpid()) + ".sqlite";
+  std::filesystem::remove(prefs);
+  std::string first = RunMonkey(4, prefs);
+  std::vector<std::string> steps;
+  int relaunches = 0, leaves = 0;
+  std::istringstream lines(first);
+  std::optional<Json> last;
+  for (std::string line; std::getline(lines, line);) {
+    last = Json::Parse(line);
+    ASSERT_TRUE(last) << line;
+    for (const Json& entry : last->Find("log")->Items()) {
+      const std::string& text = entry.AsString();
+      if (text.find("started it again") != std::string::npos) ++relaunches;
+      if (text == "monkey: press Leave") ++leaves;
+      if (text.rfind("monkey: ", 0) == 0) steps.push_back(text.substr(8));
+    }
+  }
+  ASSERT_TRUE(last);
+  EXPECT_GT(leaves, 0);
+  EXPECT_GE(relaunches, leaves);
+  // What was pressed before each quit was saved, and each new launch reads it back (taps may
+  // land on the button too, so there can be more than the presses).
+  EXPECT_GE(last->Find("saved.quits")->AsNumber(), leaves);
+  EXPECT_LE(last->Find("saved.quits")->AsNumber(), relaunches);
+  const std::string& done = last->Find("log")->Items().back().AsString();
+  EXPECT_NE(done.find("pressed Leave,Open,"), std::string::npos) << done;
+  // The lines after "monkey: " are steps of the script language.
+  std::string script;
+  for (const std::string& step : steps)
+    if (step.rfind("seed", 0) != 0 && step.rfind("done", 0) != 0 && step.rfind("the game", 0) != 0)
+      script += step + "\n";
+  ParsedScript parsed = ParseScript(script);
+  EXPECT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_GT(parsed.steps.size(), 100u);
+
+  std::filesystem::remove(prefs);
+  EXPECT_EQ(RunMonkey(4, prefs), first);
+  std::filesystem::remove(prefs);
 }
 
 TEST(JsonTest, RoundTripsWhatDumpsHold) {

@@ -68,5 +68,42 @@ TEST(ScriptTest, NumbersIgnoreTheLocaleAndWindowsLineEnds) {
   EXPECT_FALSE(ParseScript("tap 10,25 20").ok());
 }
 
+TEST(ScriptTest, AByteOrderMarkIsNoPartOfLineOne) {
+  ParsedScript s = ParseScript("\xEF\xBB\xBF" "frames 3\ndump\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.steps.size(), 2u);
+  EXPECT_EQ(s.steps[0].count, 3);
+  // Only at the very start: elsewhere it is a stray character in a word.
+  EXPECT_FALSE(ParseScript("frames 3\n\xEF\xBB\xBF" "dump").ok());
+}
+
+TEST(ScriptTest, MessagesQuoteAShortEscapedPrefixOfTheBadWord) {
+  struct Case {
+    std::string script, error;
+  } cases[] = {
+      {"jump" + std::string(10'000'000, 'p'),
+       "line 1: unknown step \"jum" + std::string(37, 'p') + "\"... (10000004 bytes)"},
+      {std::string("fr\0mes 1", 9), "line 1: unknown step \"fr\\x00mes\""},
+      {"frames \x1b[2J", "line 1: malformed frame count \"\\x1b[2J\""},
+      {"bot \"off\\", "line 1: bot must be win, lose or off, not \"\\\"off\\\\\""},
+      {"lang\xff\xfe en", "line 1: unknown step \"lang\\xff\\xfe\""},
+      {"한국어 1", "line 1: unknown step \"한국어\""},
+  };
+  for (const Case& c : cases) {
+    ParsedScript s = ParseScript(c.script);
+    EXPECT_EQ(s.error.substr(0, c.error.size()), c.error);
+    EXPECT_LT(s.error.size(), 200u);
+  }
+}
+
+TEST(ScriptTest, AFolderOrAMissingFileIsNoScript) {
+  std::string text = "untouched", error;
+  EXPECT_FALSE(ReadScriptFile(::testing::TempDir(), text, error));
+  EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(ReadScriptFile(::testing::TempDir() + "/no-such-script.sim", text, error));
+  EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+  EXPECT_EQ(text, "untouched");
+}
+
 }  // namespace
 }  // namespace sim

@@ -362,6 +362,64 @@ TEST(TextLineBreaking, AWordWiderThanTheLineIsCutBetweenLetters) {
     rejoined += Slice(word, line.begin, line.end);
   }
   EXPECT_EQ(rejoined, word);
+  EXPECT_EQ(layout.splitWords, static_cast<int>(layout.lines.size()) - 1) << "every cut is counted";
+  EXPECT_EQ(Engine().Layout("Two words", Style("en", 120)).splitWords, 0) << "a break at a space is no cut";
+}
+
+TEST(TextFitting, LongTranslationsShrinkIntoTheirBoxRatherThanSpillOrCutWords) {
+  struct Case {
+    const char* text;
+    const char* language;
+    int maxWidth;  // 0: one line
+    float boxW, boxH;
+  };
+  const Case cases[] = {
+      {"Datenschutzerklärung", "de", 240, 240, 100},
+      {"Конфиденциальность", "ru", 230, 230, 100},
+      {"Zásady ochrany osobních údajů", "cs", 240, 240, 100},
+      {"Hrvatski/Srpskohrvatski", "hr", 0, 260, 100},
+      {"ข้อกำหนดการให้บริการ", "th", 250, 250, 100},
+  };
+  for (const Case& c : cases) {
+    TextStyle style = Style(c.language, c.maxWidth);
+    style.pixelSize = 46;
+    auto fitted = Engine().GetFittedLabel(c.text, style, c.boxW, c.boxH);
+    EXPECT_LT(fitted->layout.pixelSize, 46) << c.text << ": it needed to shrink";
+    EXPECT_EQ(fitted->layout.splitWords, 0) << c.text;
+    if (c.maxWidth > 0) {
+      EXPECT_LE(fitted->layout.height, c.boxH) << c.text;
+    } else {
+      EXPECT_LE(fitted->layout.width, c.boxW) << c.text;
+    }
+  }
+  TextStyle roomy = Style("en", 600);
+  roomy.pixelSize = 46;
+  EXPECT_EQ(Engine().GetFittedLabel("Play", roomy, 600, 200)->layout.pixelSize, 46) << "what fits keeps its size";
+}
+
+TEST(TextLineBreaking, KoreanBreaksBetweenWordsOnly) {
+  const std::string text = "좌우로 드래그해서 탑을 돌리세요. 빨간 줄무늬 칸에 닿으면 게임 오버!";
+  for (int width = 200; width <= 600; width += 23) {
+    const TextLayout layout = Engine().Layout(text, Style("ko", width));
+    for (std::size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+      const std::uint32_t end = layout.lines[i].end;
+      EXPECT_TRUE(end == text.size() || text[end] == ' ') << "width " << width << ": a line ends inside a word";
+    }
+    EXPECT_EQ(layout.splitWords, 0) << "width " << width;
+  }
+}
+
+TEST(TextLineBreaking, JapaneseLinesNeverStartWithAProlongedSoundMarkOrSmallKana) {
+  // Katakana may break between any two letters, but not before ー or a small ッ/ャ.
+  const std::string text = "プライバシーポリシーとチェックリストとシャッター";
+  for (int width = 100; width <= 400; width += 7) {  // three letters or more a line
+    const TextLayout layout = Engine().Layout(text, Style("ja", width));
+    for (const TextLine& line : layout.lines) {
+      const std::string start = text.substr(line.begin, 3);
+      EXPECT_TRUE(start != "ー" && start != "ッ" && start != "ャ")
+          << "width " << width << ": a line starts with " << start;
+    }
+  }
 }
 
 TEST(TextLineBreaking, LineBreaksStartNewLinesAndBlankLinesKeepTheirHeight) {

@@ -221,6 +221,36 @@ TEST(WindowModeTest, TheWindowOpensInTheModeThePlayerAskedFor) {
   for (const Case& c : cases) EXPECT_EQ(StartsFullScreen(c.choice), c.full) << c.options;
 }
 
+TEST(SdlEventsTest, ArrowKeysHeldStandForTheDeviceTilt) {
+  SdlEvents events;
+  Letterbox box = Letterbox::Fit(540, 960);
+  auto press = [&](SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    events.Handle(e, box, 1, false);
+  };
+  struct Step {
+    SDL_Keycode key;
+    bool down;
+    Vec3 tilt;
+  } steps[] = {
+      {SDLK_RIGHT, true, {1, 0, -1}},  {SDLK_UP, true, {1, 1, -1}},   {SDLK_LEFT, true, {0, 1, -1}},
+      {SDLK_RIGHT, false, {-1, 1, -1}}, {SDLK_UP, false, {-1, 0, -1}}, {SDLK_LEFT, false, {0, 0, 0}},
+  };
+  for (const Step& s : steps) {
+    press(s.key, s.down);
+    Vec3 tilt = events.TakeInput().tilt;
+    EXPECT_FLOAT_EQ(tilt.x, s.tilt.x) << SDL_GetKeyName(s.key) << (s.down ? " down" : " up");
+    EXPECT_FLOAT_EQ(tilt.y, s.tilt.y) << SDL_GetKeyName(s.key) << (s.down ? " down" : " up");
+    EXPECT_FLOAT_EQ(tilt.z, s.tilt.z) << SDL_GetKeyName(s.key) << (s.down ? " down" : " up");
+  }
+  // A script drives the game: the player's keys are not passed on.
+  events.Pump(box, 1, false, false);
+  press(SDLK_RIGHT, true);
+  EXPECT_FLOAT_EQ(events.TakeInput().tilt.x, 0);
+}
+
 TEST(FrameStatsTest, PercentilesAndDrawCalls) {
   FrameStats stats;
   EXPECT_EQ(stats.Median(), 0);

@@ -68,6 +68,12 @@ class LookTest : public RenderTest {
   // Where the segments of one material are on screen: drawn again with that material white and
   // everything else, sky included, black. The world is put back as it was.
   std::vector<bool> Where(const std::string& material) {
+    std::vector<bool> lit = Lit(material), unlit = Lit("");
+    // Whatever shows while nothing is lit (the interface in front) is no segment.
+    for (std::size_t i = 0; i < lit.size(); ++i) lit[i] = lit[i] && !unlit[i];
+    return lit;
+  }
+  std::vector<bool> Lit(const std::string& material) {
     struct Saved {
       engine::MaterialRef m;
       engine::Material before;

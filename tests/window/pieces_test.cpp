@@ -2,6 +2,7 @@
 // projection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "engine/render/gl/Png.h"
 #include "engine/render/gl/ShelfPacker.h"
 #include "engine/render/gl/UiRuns.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
+#include "scenes/Scenes.h"
 
 namespace engine {
 namespace {
@@ -41,7 +45,8 @@ TEST(IconsTest, EveryNamedIconHasAShapeInsideItsCell) {
   EXPECT_FALSE(RasterizeIcon("no-such-icon", 64, field));
   // The listed names at least; each a different picture.
   for (const char* name : {"sound-on", "sound-off", "pause", "play", "arrow-left", "arrow-right",
-                           "close", "home", "restart", "share", "help"})
+                           "close", "home", "restart", "share", "help", "trophy", "language",
+                           "exit", "shield", "document", "chat", "check", "star"})
     EXPECT_TRUE(RasterizeIcon(name, 16, field)) << name;
   std::set<std::string> pictures;
   for (std::string_view name : IconNames()) {
@@ -49,6 +54,21 @@ TEST(IconsTest, EveryNamedIconHasAShapeInsideItsCell) {
     pictures.insert(std::string(field.begin(), field.end()));
   }
   EXPECT_EQ(pictures.size(), IconNames().size());
+}
+
+TEST(IconsTest, EveryIconTheScenesAskForIsDrawn) {
+  const auto names = IconNames();
+  for (const char* scene : {"MainScene", "GameScene"}) {
+    World world;
+    world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
+    helix::RegisterScenes(world);
+    ASSERT_TRUE(world.LoadSceneNow(scene));
+    for (GameObject* o : world.Objects())
+      if (auto* image = o->GetComponent<Image>(); image && !image->icon.empty()) {
+        EXPECT_NE(std::find(names.begin(), names.end(), image->icon), names.end())
+            << scene << ": " << o->Name() << " asks for \"" << image->icon << "\"";
+      }
+  }
 }
 
 TEST(ShelfPackerTest, PlacesDoNotOverlapAndAFullAreaSaysSo) {

@@ -1,11 +1,13 @@
 #include "tools/sim/Runner.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
 #include "services/GamesClient.h"
 
@@ -29,7 +31,9 @@ Runner::~Runner() = default;
 bool Runner::Start() {
   world_ = std::make_unique<engine::World>();
   engine::World& w = *world_;
-  w.GetLog().SetEcho(options_.echoLog);
+  w.GetLog().SetEcho(options_.echoLog      ? engine::LogEcho::kAll
+                     : options_.echoErrors ? engine::LogEcho::kErrors
+                                           : engine::LogEcho::kNone);
   w.GetRandom().Seed(options_.seed);
   w.GetPlatform().SetSystemLanguage(options_.lang);
   w.GetPlatform().SetRunning(options_.platform);
@@ -45,11 +49,24 @@ bool Runner::Start() {
   }
   std::string scene = options_.scene.empty() ? std::string(helix::kMainScene) : options_.scene;
   if (!w.HasScene(scene)) {
-    err_ << options_.program << ": no scene named \"" << scene << "\"\n";
+    err_ << options_.program << ": no scene named " << Quote(scene) << "\n";
     return false;
   }
   w.LoadSceneNow(scene);
   return true;
+}
+
+bool Runner::Relaunch() {
+  // What a quit does at the end of the run (the store saves), then a new start. The level
+  // controller's shared state outlives a world in this process, as it would not outlive the
+  // game's own process.
+  Finish();
+  world_.reset();
+  helix::GameManager3::ResetShared();
+  bot_ = BotMode::kOff;
+  tilt_ = {};
+  finished_ = false;
+  return Start();
 }
 
 engine::InputFrame Runner::Idle() const {
@@ -103,6 +120,44 @@ engine::Button* Runner::FirstBound(const std::string& operation, bool shownFirst
   return first;
 }
 
+engine::Button* Runner::FindPressable(const std::string& operation, std::string& why) {
+  engine::Button* found = FirstBound(operation, true);
+  if (!found) {
+    why = "no button is bound to " + Quote(operation);
+    return nullptr;
+  }
+  if (!found->Object().ActiveInHierarchy()) {
+    why = "the button bound to " + Quote(operation) + " is hidden";
+    return nullptr;
+  }
+  if (!found->interactable || !found->Enabled()) {
+    why = "the button bound to " + Quote(operation) + " is not interactable";
+    return nullptr;
+  }
+  engine::Widget* top =
+      world_->GetSystem<engine::UiSystem>().HitTest(found->rect.CenterX(), found->rect.CenterY());
+  if (top != found) {
+    why = "the button bound to " + Quote(operation) + " is covered by '" +
+          (top ? top->Object().Name() : std::string("nothing")) + "'";
+    return nullptr;
+  }
+  return found;
+}
+
+std::vector<std::string> Runner::PressableOperations() {
+  std::vector<std::string> out;
+  for (engine::GameObject* o : world_->Objects()) {
+    if (o->IsRemoved() || o->IsTemplate() || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<engine::Button*>(c.get());
+      if (!b || std::find(out.begin(), out.end(), b->Operation()) != out.end()) continue;
+      std::string why;
+      if (FindPressable(b->Operation(), why) == b) out.push_back(b->Operation());
+    }
+  }
+  return out;
+}
+
 bool Runner::Execute(const Step& step) {
   auto fail = [&](const std::string& msg) {
     err_ << options_.program << ": line " << step.line << ": " << msg << "\n";
@@ -114,23 +169,15 @@ bool Runner::Execute(const Step& step) {
       for (int i = 0; i < step.count && !Stopping(); ++i) RunFrame(Idle());
       return true;
     case StepKind::kPress: {
-      engine::Button* found = FirstBound(step.word, true);
-      if (!found) return fail("no button is bound to \"" + step.word + "\"");
-      if (!found->Object().ActiveInHierarchy())
-        return fail("the button bound to \"" + step.word + "\" is hidden");
-      if (!found->interactable || !found->Enabled())
-        return fail("the button bound to \"" + step.word + "\" is not interactable");
-      float x = found->rect.CenterX(), y = found->rect.CenterY();
-      engine::Widget* top = w.GetSystem<engine::UiSystem>().HitTest(x, y);
-      if (top != found)
-        return fail("the button bound to \"" + step.word + "\" is covered by '" +
-                    (top ? top->Object().Name() : std::string("nothing")) + "'");
-      return Tap(x, y);
+      std::string why;
+      engine::Button* found = FindPressable(step.word, why);
+      if (!found) return fail(why);
+      return Tap(found->rect.CenterX(), found->rect.CenterY());
     }
     case StepKind::kCall: {
       // What a scene binding does: the operation runs whether or not its button can be reached.
       engine::Button* found = FirstBound(step.word, false);
-      if (!found) return fail("no button is bound to \"" + step.word + "\"");
+      if (!found) return fail("no button is bound to " + Quote(step.word));
       w.Guard(*found, "call", [found] { found->Click(); });
       return true;
     }

@@ -12,6 +12,10 @@
 #include "tools/sim/Json.h"
 #include "tools/sim/Script.h"
 
+namespace engine {
+class Button;
+}
+
 namespace sim {
 
 struct RunnerOptions {
@@ -23,6 +27,7 @@ struct RunnerOptions {
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   bool echoLog = true;    ///< engine log lines also go to standard error
   std::string program = "helix-sim";  ///< the name that starts every error message
+  bool echoErrors = false;  ///< with echoLog off, error lines still go to standard error
   /// Registers the scenes to run; empty: the game's own.
   std::function<void(engine::World&)> registerScenes;
   /// Called once the world is made, before the start scene loads (the windowed game installs its
@@ -39,6 +44,8 @@ enum class BotMode { kOff, kWin, kLose };
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;    ///< the game could not start
 inline constexpr int kExitBadScript = 2;  ///< a bad script or a step that cannot be carried out
+/// Monkey steps between two of its dumps.
+inline constexpr int kMonkeyDumpSteps = 200;
 
 class Runner {
  public:
@@ -57,6 +64,18 @@ class Runner {
   /// Carries out one step; false (with a message naming its line) when it cannot be done.
   bool Execute(const Step& step);
 
+  /// Operations whose first shown button a `press` step would tap now (shown, interactable, not
+  /// covered), in creation order.
+  std::vector<std::string> PressableOperations();
+  /// Runs the monkey: `frames` frames of seeded random steps (see Monkey.cpp); returns an exit
+  /// status. Each step goes to the engine log as "monkey: STEP", and a dump is printed every
+  /// kMonkeyDumpSteps steps and at the end.
+  int RunMonkey(std::uint64_t monkeySeed, long long frames);
+
+  /// Ends the running game as a quit would and starts it again with the same options (the
+  /// preference file, if any, is closed and reopened). False when it cannot start again.
+  bool Relaunch();
+
   /// The state as the `dump` step prints it.
   Json Dump();
   engine::World& GetWorld() { return *world_; }
@@ -69,6 +88,8 @@ class Runner {
  private:
   bool Tap(float x, float y);
   engine::Button* FirstBound(const std::string& operation, bool shownFirst) const;
+  /// The button a press of `operation` would tap, or nullptr with the reason in `why`.
+  engine::Button* FindPressable(const std::string& operation, std::string& why);
   engine::InputFrame Idle() const;
 
   RunnerOptions options_;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/Compat.h"
@@ -53,10 +55,79 @@ constexpr StepShape kSteps[] = {
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
 constexpr int kMaxFrames = 1'000'000;
 
+// Bytes in the UTF-8 sequence starting at `at`, or 0 when it is not a whole, valid one.
+std::size_t Utf8Length(std::string_view s, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = byte(at);
+  std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                  : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((byte(at + i) & 0xC0u) != 0x80u) return 0;
+  return n;
+}
+
 }  // namespace
+
+std::string Quote(std::string_view word) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  std::size_t at = 0;
+  while (at < word.size() && at < kQuotedBytes) {
+    auto byte = static_cast<unsigned char>(word[at]);
+    std::size_t n = Utf8Length(word, at);
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += word[at];
+    } else if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (n == 0 || byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4u];
+      out += kHex[byte & 0xFu];
+    } else {
+      out.append(word.substr(at, n));
+      at += n;
+      continue;
+    }
+    ++at;
+  }
+  out += '"';
+  if (at < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
+  return out;
+}
+
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    error = "cannot read script " + file + ": no such file";
+    return false;
+  }
+  // A folder opens as a stream that reads nothing, which would run an empty script as success.
+  if (std::filesystem::is_directory(status)) {
+    error = "cannot read script " + file + ": it is a folder";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    error = "cannot read script " + file;
+    return false;
+  }
+  text = bytes.str();
+  return true;
+}
 
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript out;
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of line 1.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -79,10 +150,10 @@ ParsedScript ParseScript(std::string_view text) {
     const StepShape* shape = nullptr;
     for (const StepShape& s : kSteps)
       if (s.name == w[0]) shape = &s;
-    if (!shape) return fail("unknown step \"" + w[0] + "\"");
+    if (!shape) return fail("unknown step " + Quote(w[0]));
     int given = static_cast<int>(w.size()) - 1;
     if (given != shape->args)
-      return fail("\"" + w[0] + "\" takes " + std::to_string(shape->args) + " argument" +
+      return fail(Quote(w[0]) + " takes " + std::to_string(shape->args) + " argument" +
                   (shape->args == 1 ? "" : "s") + ", got " + std::to_string(given));
     Step step;
     step.kind = shape->kind;
@@ -94,7 +165,7 @@ ParsedScript ParseScript(std::string_view text) {
     switch (shape->kind) {
       case StepKind::kFrames:
         if (!ParseInt(w[1], step.count) || step.count < 0 || step.count > kMaxFrames)
-          return fail("malformed frame count \"" + w[1] + "\" (a whole number from 0 to " +
+          return fail("malformed frame count " + Quote(w[1]) + " (a whole number from 0 to " +
                       std::to_string(kMaxFrames) + ")");
         break;
       case StepKind::kPress:
@@ -103,34 +174,34 @@ ParsedScript ParseScript(std::string_view text) {
         step.word = w[1];
         break;
       case StepKind::kTap:
-        if (!number(1, step.x)) return fail("malformed number \"" + w[1] + "\"");
-        if (!number(2, step.y)) return fail("malformed number \"" + w[2] + "\"");
+        if (!number(1, step.x)) return fail("malformed number " + Quote(w[1]));
+        if (!number(2, step.y)) return fail("malformed number " + Quote(w[2]));
         if (step.x < 0 || step.x >= 1080 || step.y < 0 || step.y >= 1920)
           return fail("tap outside the 1080x1920 frame");
         break;
       case StepKind::kDrag:
-        if (!number(1, step.x)) return fail("malformed number \"" + w[1] + "\"");
+        if (!number(1, step.x)) return fail("malformed number " + Quote(w[1]));
         if (!ParseInt(w[2], step.count) || step.count < 1 || step.count > kMaxFrames)
-          return fail("malformed frame count \"" + w[2] + "\" (a whole number from 1 up)");
+          return fail("malformed frame count " + Quote(w[2]) + " (a whole number from 1 up)");
         break;
       case StepKind::kTilt:
-        if (!number(1, step.x)) return fail("malformed number \"" + w[1] + "\"");
-        if (!number(2, step.y)) return fail("malformed number \"" + w[2] + "\"");
-        if (!number(3, step.z)) return fail("malformed number \"" + w[3] + "\"");
+        if (!number(1, step.x)) return fail("malformed number " + Quote(w[1]));
+        if (!number(2, step.y)) return fail("malformed number " + Quote(w[2]));
+        if (!number(3, step.z)) return fail("malformed number " + Quote(w[3]));
         break;
       case StepKind::kPlatform:
         if (w[1] != "desktop" && w[1] != "android")
-          return fail("platform must be desktop or android, not \"" + w[1] + "\"");
+          return fail("platform must be desktop or android, not " + Quote(w[1]));
         step.word = w[1];
         break;
       case StepKind::kBot:
         if (w[1] != "win" && w[1] != "lose" && w[1] != "off")
-          return fail("bot must be win, lose or off, not \"" + w[1] + "\"");
+          return fail("bot must be win, lose or off, not " + Quote(w[1]));
         step.word = w[1];
         break;
       case StepKind::kServices:
         if (w[1] != "ok" && w[1] != "fail" && w[1] != "cancel")
-          return fail("services must be ok, fail or cancel, not \"" + w[1] + "\"");
+          return fail("services must be ok, fail or cancel, not " + Quote(w[1]));
         step.word = w[1];
         break;
       case StepKind::kBack:

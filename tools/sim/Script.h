@@ -16,6 +16,7 @@
 //   bot win|lose|off    autoplay
 //   services ok|fail|cancel   how the local games-services client answers the next sign-ins
 //   dump                print the state as one JSON line
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,18 @@ struct ParsedScript {
   bool ok() const { return error.empty(); }
 };
 
-/// Parses a whole script; the first bad line stops it with a message naming that line.
+/// Parses a whole script; the first bad line stops it with a message naming that line. A UTF-8
+/// byte-order mark at the start is skipped.
 ParsedScript ParseScript(std::string_view text);
+
+/// Reads a script file into `text`; false with a message in `error` when `file` is missing,
+/// unreadable or not a regular file (a folder, say).
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
+
+/// Longest part of a word that a message quotes back, in bytes.
+inline constexpr std::size_t kQuotedBytes = 40;
+/// `word` in double quotes for a message: at most kQuotedBytes of it (then "..."), with quotes,
+/// backslashes, control bytes and broken UTF-8 escaped ("\"", "\\", "\n", "\x00").
+std::string Quote(std::string_view word);
 
 }  // namespace sim

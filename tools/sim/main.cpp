@@ -1,11 +1,11 @@
 // helix-sim: runs the game's real scenes headless, driven by a script (see Script.h).
 //
 //   helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]
-//             [--platform desktop|android] [SCRIPT-FILE]
+//             [--platform desktop|android] [--quiet] [SCRIPT-FILE | --monkey SEED [--frames N]]
 #include <charconv>
 #include <csignal>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,8 +15,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
-    "                 [--platform desktop|android] [--quiet] [SCRIPT-FILE]\n"
-    "The script comes from SCRIPT-FILE, or from standard input when none is given.\n";
+    "                 [--platform desktop|android] [--quiet]\n"
+    "                 [SCRIPT-FILE | --monkey SEED [--frames N]]\n"
+    "The script comes from SCRIPT-FILE, or from standard input when none is given. --monkey plays\n"
+    "N frames (default 3600) of random steps chosen from SEED instead, logging each one.\n";
 
 // SIGTERM or Ctrl-C ends the run the way a quit does: the frame in progress completes and the
 // preference store saves before the runner exits.
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   sim::RunnerOptions options;
   std::string scriptFile;
+  std::optional<std::uint64_t> monkeySeed;
+  std::optional<long long> monkeyFrames;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -46,7 +50,9 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--quiet") {
+      // Quiet keeps the plain lines off the terminal, never the errors.
       options.echoLog = false;
+      options.echoErrors = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--lang" ||
                arg == "--seed" || arg == "--platform") {
       if (!value(v)) return Usage(arg + " needs a value");
@@ -56,20 +62,44 @@ int main(int argc, char** argv) {
       if (arg == "--lang") options.lang = v;
       if (arg == "--seed") {
         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), options.seed);
-        if (ec != std::errc() || p != v.data() + v.size()) return Usage("malformed seed \"" + v + "\"");
+        if (ec != std::errc() || p != v.data() + v.size())
+          return Usage("malformed seed " + sim::Quote(v));
       }
       if (arg == "--platform") {
         if (v == "android") options.platform = engine::RuntimePlatform::kAndroid;
         else if (v == "desktop") options.platform = engine::RuntimePlatform::kDesktop;
         else return Usage("platform must be desktop or android");
       }
+    } else if (arg == "--monkey" || arg == "--frames") {
+      if (!value(v)) return Usage(arg + " needs a value");
+      if (arg == "--monkey") {
+        std::uint64_t seed = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+        if (ec != std::errc() || p != v.data() + v.size())
+          return Usage("malformed monkey seed " + sim::Quote(v));
+        monkeySeed = seed;
+      } else {
+        long long frames = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), frames);
+        if (ec != std::errc() || p != v.data() + v.size() || frames < 1)
+          return Usage("malformed frame count " + sim::Quote(v) + " (a whole number from 1 up)");
+        monkeyFrames = frames;
+      }
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Usage("unknown option " + arg);
+      return Usage("unknown option " + sim::Quote(arg));
     } else if (scriptFile.empty()) {
       scriptFile = arg;
     } else {
       return Usage("only one script file may be given");
     }
+  }
+
+  if (monkeyFrames && !monkeySeed) return Usage("--frames goes with --monkey");
+  if (monkeySeed) {
+    if (!scriptFile.empty()) return Usage("--monkey plays without a script");
+    sim::Runner runner(options, std::cout, std::cerr);
+    if (!runner.Start()) return sim::kExitFailure;
+    return runner.RunMonkey(*monkeySeed, monkeyFrames.value_or(3600));
   }
 
   std::string text;
@@ -78,14 +108,11 @@ int main(int argc, char** argv) {
     s << std::cin.rdbuf();
     text = s.str();
   } else {
-    std::ifstream in(scriptFile, std::ios::binary);
-    if (!in) {
-      std::cerr << "helix-sim: cannot read script " << scriptFile << "\n";
+    std::string error;
+    if (!sim::ReadScriptFile(scriptFile, text, error)) {
+      std::cerr << "helix-sim: " << error << "\n";
       return sim::kExitBadScript;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
   }
   sim::ParsedScript script = sim::ParseScript(text);
   if (!script.ok()) {

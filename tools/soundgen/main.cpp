@@ -108,13 +108,17 @@ std::vector<engine::AudioClipData> MakeAll() {
       Tone(b, 0.16 * i, i == 2 ? 0.8 : 0.2, notes[i], notes[i] * (i == 2 ? 0.94 : 1.0), 0.8, i == 2 ? 3.5 : 9, 0.45);
     out.push_back(Finish("game over", b));
   }
-  {  // a rising major arpeggio with bell overtones
-    Buffer b = Silence(1.0);
-    double notes[] = {523.25, 659.25, 783.99, 1046.5};
+  {  // the level-complete jingle: a quick rising run, a held major chord with a bell on top
+    Buffer b = Silence(1.2);
+    const double run[] = {392.00, 523.25, 659.25, 783.99};  // G4 C5 E5 G5
     for (int i = 0; i < 4; ++i) {
-      Tone(b, 0.1 * i, 1.0 - 0.1 * i, notes[i], notes[i], 0.7, i == 3 ? 3.2 : 6, 0.15);
-      Tone(b, 0.1 * i, 0.5, notes[i] * 2.76, notes[i] * 2.76, 0.12, 12);
+      Tone(b, 0.085 * i, 0.16, run[i], run[i], 0.55, 14, 0.3);
+      Tone(b, 0.085 * i, 0.08, run[i] * 2.76, run[i] * 2.76, 0.08, 30);
     }
+    const double chord[] = {523.25, 659.25, 783.99, 1046.50};  // C5 E5 G5 C6
+    for (double f : chord) Tone(b, 0.36, 0.84, f, f, 0.42, 3.4, 0.18);
+    Tone(b, 0.36, 0.6, 2093.0, 2093.0, 0.12, 6);  // the bell
+    Tone(b, 0.36, 0.5, 130.81, 130.81, 0.35, 5, 0.4);  // a soft low C under it
     out.push_back(Finish("win level", b));
   }
   {  // air rushing past

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/app/sdl/SdlResources.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
 
@@ -43,9 +44,10 @@ GameWindow::~GameWindow() {
   Detach();
 }
 
-bool GameWindow::Attach(World& world) {
-  Detach();
-  renderer_ = std::make_unique<GlRenderer>(world.GetLog());
+bool GameWindow::MakeRenderer(Log& log) {
+  renderer_ = options_.fontFolders.empty()
+                  ? std::make_unique<GlRenderer>(log)
+                  : std::make_unique<GlRenderer>(log, DefaultTextPainter(log, options_.fontFolders));
   if (!renderer_->Init()) {
     renderer_.reset();
     return false;
@@ -53,6 +55,22 @@ bool GameWindow::Attach(World& world) {
   int samples = options_.multisample;
   if (samples < 0) samples = window_->SoftwareRenderer() ? 0 : 4;
   renderer_->SetMultisample(samples);
+  return true;
+}
+
+bool GameWindow::RebuildGraphics() {
+  if (!world_) return false;
+  ++rebuilds_;
+  // The old renderer goes first: its objects were in the old context, and in a new one their
+  // names may already stand for new objects.
+  renderer_.reset();
+  if (!window_->RecreateContext(world_->GetLog())) return false;
+  return MakeRenderer(world_->GetLog());
+}
+
+bool GameWindow::Attach(World& world) {
+  Detach();
+  if (!MakeRenderer(world.GetLog())) return false;
   world_ = &world;
   Platform& platform = world.GetPlatform();
   askedWidth_ = platform.Width();
@@ -60,6 +78,7 @@ bool GameWindow::Attach(World& world) {
   askedFullScreen_ = platform.FullScreen();
   if (options_.openUrls) platform.SetUrlOpener(&OpenPage);
   platform.SetClipboardWriter(&CopyToClipboard);
+  world.GetResources().SetReader(&ReadThroughSdl);
   clockStarted_ = false;
   return true;
 }
@@ -68,6 +87,7 @@ void GameWindow::Detach() {
   if (world_) {
     world_->GetPlatform().SetUrlOpener(nullptr);
     world_->GetPlatform().SetClipboardWriter(nullptr);
+    world_->GetResources().SetReader(nullptr);
   }
   renderer_.reset();
   world_ = nullptr;
@@ -75,6 +95,7 @@ void GameWindow::Detach() {
 
 void GameWindow::ApplyRequests(const SdlEvents::Requests& requests) {
   if (requests.quit) quit_ = true;
+  if (requests.graphicsReset && world_ && !RebuildGraphics()) quit_ = true;
   if (requests.toggleFullScreen) {
     // The player's own switch counts as their choice from now on.
     bool full = !window_->FullScreen();
@@ -115,6 +136,7 @@ void GameWindow::ApplyPlatform() {
 }
 
 void GameWindow::Present(Clock::time_point frameStart) {
+  if (!renderer_) return;
   Letterbox box = window_->Frame();
   renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
   window_->Swap();
@@ -163,6 +185,8 @@ bool GameWindow::Step() {
     // wrote so far is saved before waiting.
     world_->Prefs().Save();
     WaitInBackground();
+    // A phone may have taken the GL context while the game was away.
+    if (!quit_ && !window_->ContextUsable() && !RebuildGraphics()) return false;
     return !quit_;
   }
   Present(start);
@@ -185,7 +209,7 @@ bool GameWindow::Show() {
 }
 
 bool GameWindow::Screenshot(const std::filesystem::path& file) {
-  if (!world_) return false;
+  if (!world_ || !renderer_) return false;
   Letterbox box = window_->Frame();
   renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
   std::vector<std::uint8_t> rgb = renderer_->ReadFrame(box.viewport);

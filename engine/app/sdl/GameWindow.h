@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/app/sdl/FrameStats.h"
 #include "engine/app/sdl/SdlEvents.h"
@@ -35,6 +36,8 @@ struct GameWindowOptions {
   /// Samples per pixel for smooth edges; below 0: 4 on a GPU, none on a software renderer (which
   /// would pay for every sample).
   int multisample = -1;
+  /// Folders holding the only fonts to draw text with; empty: the system's fonts.
+  std::vector<std::filesystem::path> fontFolders;
 };
 
 class GameWindow {
@@ -64,6 +67,13 @@ class GameWindow {
   /// Draws the world once more and writes the logical frame, at its size on screen, as a PNG.
   bool Screenshot(const std::filesystem::path& file);
 
+  /// Builds every GPU resource again on a new GL context (the old one taken away, as a phone may
+  /// do while the game is in the background); the world is untouched. False (logged) when no
+  /// context or renderer can be had, after which nothing is drawn.
+  bool RebuildGraphics();
+  /// How many times the graphics were rebuilt.
+  int GraphicsRebuilds() const { return rebuilds_; }
+
   /// Frame times (making and presenting, not waiting) and draw calls so far.
   const FrameStats& Stats() const { return stats_; }
   /// The same, to clear between measurements.
@@ -85,6 +95,7 @@ class GameWindow {
   void ApplyPlatform();
   void Present(std::chrono::steady_clock::time_point frameStart);
   void WaitInBackground();
+  bool MakeRenderer(Log& log);
 
   GameWindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
@@ -101,6 +112,7 @@ class GameWindow {
   int askedWidth_ = 0, askedHeight_ = 0;
   bool askedFullScreen_ = false;
   bool neverSleep_ = false;
+  int rebuilds_ = 0;
   int ignoredFullScreenRequests_ = 0;
 };
 

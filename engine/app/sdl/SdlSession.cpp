@@ -14,6 +14,10 @@ SdlSession::SdlSession() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Helix Drop");
+  // On a phone the loop keeps running while the activity is paused (drawing nothing), so the
+  // move to the background reaches the game at once and the store is saved before the system
+  // may end the process.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   PinGraphicsLibraries();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/app/sdl/SanitizerSupport.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,33 @@ SDL_Rect UsableBounds(SDL_Window* window) {
   if (SDL_GetDisplayUsableBounds(std::max(display, 0), &r) != 0)
     SDL_GetDisplayBounds(std::max(display, 0), &r);
   return r;
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// A drawable past what GL can render into (or the display was not known) would fail at the
+// first frame buffer: shrink the window to the largest size GL takes, keeping its shape.
+void FitToGlLimits(SDL_Window* window, Log& log) {
+  GLint viewport[2] = {0, 0};
+  GLint renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  int limitWidth = std::min(viewport[0], renderbuffer);
+  int limitHeight = std::min(viewport[1], renderbuffer);
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window, &pw, &ph);
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (limitWidth <= 0 || limitHeight <= 0 || (pw <= limitWidth && ph <= limitHeight)) return;
+  int fitWidth = 0, fitHeight = 0;
+  FitPortrait(pw, ph, limitWidth, limitHeight, fitWidth, fitHeight);
+  // Window points per drawable pixel (below 1 on high-density screens).
+  double scale = pw > 0 ? static_cast<double>(ww) / pw : 1.0;
+  SDL_SetWindowSize(window, std::max(1, static_cast<int>(fitWidth * scale)),
+                    std::max(1, static_cast<int>(fitHeight * scale)));
+  log.Error("window: " + SizeText(pw, ph) + " pixels is more than OpenGL can draw (" +
+            SizeText(limitWidth, limitHeight) + "); drawing " + SizeText(fitWidth, fitHeight));
 }
 
 }  // namespace
@@ -42,6 +70,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
     SDL_Rect usable = UsableBounds(nullptr);
     FitPortrait(static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight), usable.w,
                 usable.h * 9 / 10, width, height);
+  } else {
+    // A size asked for outright may still exceed the display: such a window costs gigabytes of
+    // frame buffers for pixels nobody can see. It is fitted, its shape kept, and said so.
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0 &&
+        (width > bounds.w || height > bounds.h)) {
+      int fitWidth = 0, fitHeight = 0;
+      FitPortrait(width, height, bounds.w, bounds.h, fitWidth, fitHeight);
+      log.Error("window: " + SizeText(width, height) + " is larger than the display (" +
+                SizeText(bounds.w, bounds.h) + "); opening " + SizeText(fitWidth, fitHeight));
+      width = fitWidth;
+      height = fitHeight;
+    }
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -54,14 +95,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     log.Error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
+    // The driver is loaded all the same; kept, the sanitizers can still read what it holds.
+    PinGraphicsLibraries();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   PinGraphicsLibraries();
+  FitToGlLimits(w->window_, log);
   // Adaptive sync first (late frames tear instead of stalling), then plain sync.
-  w->swapWaits_ =
-      options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) == 0) {
+    w->swapInterval_ = -1;
+  } else if (options.vsync && SDL_GL_SetSwapInterval(1) == 0) {
+    w->swapInterval_ = 1;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  w->swapWaits_ = w->swapInterval_ != 0;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   w->rendererName_ = name ? name : "unknown";
@@ -69,6 +118,29 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
            " (" + SDL_GetCurrentVideoDriver() + "), " + std::to_string(width) + "x" +
            std::to_string(height) + (w->swapWaits_ ? ", vsync" : ""));
   return w;
+}
+
+bool SdlWindow::RecreateContext(Log& log) {
+  SDL_GL_MakeCurrent(window_, nullptr);
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    log.Error(std::string("window: no new OpenGL ES 3.0 context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(swapInterval_);
+  log.Info("window: a new OpenGL ES context");
+  return true;
+}
+
+bool SdlWindow::ContextUsable() const {
+  if (!context_ || SDL_GL_GetCurrentContext() != context_) return false;
+  // GL_CONTEXT_LOST (GLES 3.2, and robustness extensions before it) once the GPU dropped it.
+  constexpr GLenum kContextLost = 0x0507;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    if (e == kContextLost) return false;
+  return true;
 }
 
 SdlWindow::~SdlWindow() {

@@ -49,6 +49,13 @@ class SdlWindow {
   const std::string& RendererName() const { return rendererName_; }
   /// True when the GL renderer draws on the CPU (llvmpipe, softpipe, SwiftShader and the like).
   bool SoftwareRenderer() const;
+  /// Drops the GL context and makes a new current one, as a phone does when it takes the context
+  /// away; false (with an error line) when no new one can be had. Every GL object of the old
+  /// context is gone afterwards.
+  bool RecreateContext(Log& log);
+  /// True while the context is current and not lost.
+  bool ContextUsable() const;
+
   /// SDL's window, for calls this class does not wrap.
   SDL_Window* Handle() const { return window_; }
 
@@ -58,6 +65,7 @@ class SdlWindow {
   void* context_ = nullptr;
   bool fullScreen_ = false;
   bool swapWaits_ = false;
+  int swapInterval_ = 0;
   std::string rendererName_;
 };
 

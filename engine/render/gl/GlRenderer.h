@@ -5,6 +5,7 @@
 //
 // Needs a current OpenGL ES 3.0 context for its whole life, from Init() to destruction.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,8 @@ class GlRenderer {
   RenderStats stats_;
 };
 
-/// The text engine's painter when the build has one, else an empty painter.
-TextPainter DefaultTextPainter(Log& log);
+/// The text engine's painter when the build has one, else an empty painter. Fonts come from the
+/// system, or only from `fontFolders` when it is not empty (a phone's unpacked fonts).
+TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> fontFolders = {});
 
 }  // namespace engine

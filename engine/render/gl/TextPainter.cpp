@@ -28,12 +28,16 @@ text::Align AlignOf(TextAlign align) {
 
 }  // namespace
 
-TextPainter DefaultTextPainter(Log& log) {
+TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> fontFolders) {
   // Made on the first label drawn, so a frame without text never loads fonts.
   auto engine = std::make_shared<std::unique_ptr<text::TextEngine>>();
-  return [engine, &log](const Label& label, float scale, const std::string& language,
-                        TextImage& out) {
-    if (!*engine) *engine = std::make_unique<text::TextEngine>(log);
+  return [engine, &log, fontFolders](const Label& label, float scale, const std::string& language,
+                                     TextImage& out) {
+    if (!*engine) {
+      text::TextEngineOptions options;
+      options.fontFolders = fontFolders;
+      *engine = std::make_unique<text::TextEngine>(log, options);
+    }
     text::TextEngine& fonts = **engine;
     float boxW = label.rect.w * scale, boxH = label.rect.h * scale;
     text::TextStyle style;
@@ -41,16 +45,9 @@ TextPainter DefaultTextPainter(Log& log) {
     style.maxWidth = label.wrap ? static_cast<int>(std::floor(boxW)) : 0;
     style.align = AlignOf(label.align);
     style.language = language;
-    auto drawn = fonts.GetLabel(label.Text(), style);
-    // Text too long for its box (a long translation) is drawn smaller rather than spilling out.
-    float over = label.wrap ? drawn->layout.height / std::max(boxH, 1.0f)
-                            : drawn->layout.width / std::max(boxW, 1.0f);
-    if (over > 1.0f && style.pixelSize > 6) {
-      float shrink = label.wrap ? std::sqrt(1.0f / over) : 1.0f / over;
-      style.pixelSize =
-          std::max(6, static_cast<int>(std::floor(static_cast<float>(style.pixelSize) * shrink)));
-      drawn = fonts.GetLabel(label.Text(), style);
-    }
+    // Text too long for its box (a long translation) is drawn smaller rather than spilling out,
+    // and a wrapping one small enough that no word is cut in two ("Datenschu" / "tz").
+    auto drawn = fonts.GetFittedLabel(label.Text(), style, boxW, boxH);
     const text::AlphaBitmap& bitmap = drawn->bitmap;
     if (bitmap.width <= 0 || bitmap.height <= 0) return false;
     out.width = bitmap.width;
@@ -67,7 +64,7 @@ TextPainter DefaultTextPainter(Log& log) {
 
 #else
 
-TextPainter DefaultTextPainter(Log& /*log*/) {
+TextPainter DefaultTextPainter(Log& /*log*/, std::vector<std::filesystem::path> /*fontFolders*/) {
   return {};
 }
 

@@ -1,0 +1,122 @@
+// helix-sim given bad command lines and bad outside files: a clear message on standard error (a
+// few short lines, whatever it was given), the documented exit status, and the game going on
+// wherever it can.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+Result RunSim(const std::string& args, const fs::path& folder) {
+  fs::path out = folder / "stdout", err = folder / "stderr";
+  std::string command = Quoted(HELIX_SIM_EXE) + " " + args + " >" + Quoted(out.string()) + " 2>" +
+                        Quoted(err.string()) + " </dev/null";
+  int raw = std::system(command.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) / ("helix-cli-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    return Quoted((folder_ / name).string());
+  }
+  fs::path folder_;
+};
+
+TEST_F(CommandLineTest, BadCommandLinesAndScriptsAreRefusedClearly) {
+  std::string resources = "--resources " + Quoted(HELIX_SOURCE_DIR "/resources") + " ";
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {Quoted(folder_.string()), 2, "it is a folder"},
+      {Quoted((folder_ / "missing.sim").string()), 2, "no such file"},
+      {"--seed 12x", 2, "malformed seed \"12x\""},
+      {"--monkey -3", 2, "malformed monkey seed"},
+      {"--frames 10", 2, "--frames goes with --monkey"},
+      {"--monkey 1 " + Write("a.sim", "dump\n"), 2, "--monkey plays without a script"},
+      {"--platform ios", 2, "platform must be desktop or android"},
+      {"--bogus", 2, "unknown option \"--bogus\""},
+      {Write("long.sim", "frames 1\npress " + std::string(10'000'000, 'X') + "\n"), 2,
+       "line 2: no button is bound to \"XXXX"},
+      {Write("nul.sim", std::string("frames 1\nfr\0mes 2\n", 19)), 2,
+       "line 2: unknown step \"fr\\x00mes\""},
+      {"--scene Nowhere " + Write("b.sim", "dump\n"), 1, "no scene named \"Nowhere\""},
+  };
+  for (const Case& c : cases) {
+    Result r = RunSim(resources + c.args, folder_);
+    std::string shown = c.args.substr(0, 80);
+    EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << " gave:\n" << r.err.substr(0, 400);
+    EXPECT_LT(r.err.size(), 1200u) << shown;
+  }
+}
+
+TEST_F(CommandLineTest, ScriptWithAByteOrderMarkRuns) {
+  Result r = RunSim("--resources " + Quoted(HELIX_SOURCE_DIR "/resources") + " " +
+                     Write("bom.sim", "\xEF\xBB\xBF" "frames 2\ndump\n"),
+                 folder_);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"frame\":2"), std::string::npos) << r.out.substr(0, 200);
+}
+
+TEST_F(CommandLineTest, UnusableStoreAndMissingResourcesLeaveTheGamePlayable) {
+  // A store that cannot be made (its folder is a file) and a resource folder that is not there:
+  // each is said once, and the game is played to the end in memory and in silence.
+  Write("profile", "not a folder");
+  std::string script = Write("play.sim", "frames 2\npress GameStart\nframes 120\ndump\n");
+  Result r = RunSim("--quiet --prefs " + Quoted((folder_ / "profile" / "prefs.sqlite").string()) +
+                     " --resources " + Quoted((folder_ / "no-resources").string()) + " " + script,
+                 folder_);
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  EXPECT_NE(r.out.find("\"scene\":\"GameScene\""), std::string::npos);
+  // Each cause is one line on standard error (and in the dump's log).
+  const std::string& all = r.err;
+  auto count = [&](const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("keeping preferences in memory only"), 1u) << all.substr(0, 2000);
+  EXPECT_EQ(count("resource not found: \"sounds/bounce.wav\""), 1u) << all.substr(0, 2000);
+}
+
+}  // namespace

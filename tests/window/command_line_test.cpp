@@ -1,0 +1,69 @@
+// The `helix` command as a newcomer meets it: its errors carry its own name, and --stats gives
+// the first frame's time from the program's start.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Process.h"
+#include "WindowFixture.h"
+#include "tools/sim/Json.h"
+
+namespace testing_support {
+namespace {
+
+class CommandLineTest : public XServerTest {
+ protected:
+  ProcessResult Helix(std::vector<std::string> args, const std::string& script = "") {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("helix-command-line-" + std::to_string(getpid()) + ".sim");
+    if (!script.empty()) {
+      std::ofstream(file) << script;
+      args.insert(args.end(), {"--script", file.string()});
+    }
+    std::vector<std::string> argv = {HELIX_EXE, "--windowed", "--size", "270x480", "--quiet"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessResult r = RunProcess(argv, {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null"},
+                                 std::chrono::seconds(120));
+    std::filesystem::remove(file);
+    return r;
+  }
+};
+
+TEST_F(CommandLineTest, ErrorsCarryTheCommandsOwnName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script, want;
+  };
+  const Case cases[] = {
+      {{}, "frames 2\npress NoSuchOperation\n", "helix: line 2: "},
+      {{"--scene", "NoSuchScene"}, "frames 1\n", "helix: no scene named \"NoSuchScene\""},
+      {{"--bogus"}, "", "helix: unknown option --bogus"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = Helix(c.args, c.script);
+    EXPECT_NE(r.exitCode, 0) << c.want;
+    EXPECT_NE(r.errors.find(c.want), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("helix-sim"), std::string::npos) << r.errors;
+  }
+}
+
+TEST_F(CommandLineTest, StatsGiveTheFirstFrameInMillisecondsFromTheStart) {
+  ProcessResult r = Helix({"--stats"}, "frames 3\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  auto line = r.output.rfind("{\"frames\"");
+  ASSERT_NE(line, std::string::npos) << r.output;
+  std::optional<sim::Json> stats = sim::Json::Parse(r.output.substr(line));
+  ASSERT_TRUE(stats) << r.output;
+  const sim::Json* first = stats->Get("firstPresentMs");
+  ASSERT_NE(first, nullptr) << r.output;
+  // Start-up on a software renderer takes a fraction of a second to a few; a clock reading
+  // since boot would be far beyond any of that.
+  EXPECT_GT(first->AsNumber(), 0);
+  EXPECT_LT(first->AsNumber(), 60000);
+}
+
+}  // namespace
+}  // namespace testing_support
