@@ -130,6 +130,10 @@ try {
   let d = await dump();
   check(d.scene === 'MainScene', `the menu comes up (scene ${d.scene})`);
   await screenshot('menu.png');
+  // Where the game's frame is in the screenshot, for the comparison with the desktop's.
+  const canvasBox = await js(`const r = document.getElementById('canvas').getBoundingClientRect();
+    const k = window.devicePixelRatio || 1;
+    return [r.left * k, r.top * k, r.width * k, r.height * k].map(Math.round);`);
   const bestBefore = d.prefs.bestscore ?? 0;
 
   check(await tapButton('GameStart'), 'PLAY is on the menu');
@@ -170,7 +174,7 @@ try {
     `after a reload the best score ${best} is still there (found ${d.prefs.bestscore})`);
   const median = await js('return Module._HelixWebFrameMedianMs();');
   console.log(`page-test: frame median ${median.toFixed(2)} ms`);
-  writeFileSync(join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs, frameMedianMs: median }) + '\n');
+  writeFileSync(join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs, frameMedianMs: median, canvasBox }) + '\n');
 } catch (e) {
   check(false, `the page test ran to its end: ${e.message}`);
 }
