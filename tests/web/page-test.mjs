@@ -172,9 +172,16 @@ try {
   d = await dump();
   check(d.prefs.bestscore === best && d.saved && d.saved.bestscore === best,
     `after a reload the best score ${best} is still there (found ${d.prefs.bestscore})`);
+  // The frames the page really shows: the browser's pace, drawing included (the median above
+  // counts only the page's own work; WebGL draws in the browser's GPU process).
+  const f0 = await frames(), t0 = Date.now();
+  await sleep(3000);
+  const intervalMs = (Date.now() - t0) / Math.max(1, (await frames()) - f0);
   const median = await js('return Module._HelixWebFrameMedianMs();');
-  console.log(`page-test: frame median ${median.toFixed(2)} ms`);
-  writeFileSync(join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs, frameMedianMs: median, canvasBox }) + '\n');
+  console.log(`page-test: frame median ${median.toFixed(2)} ms of the page's own work, ` +
+    `${intervalMs.toFixed(2)} ms between frames shown (${(1000 / intervalMs).toFixed(1)} a second)`);
+  writeFileSync(join(outDir, 'figures.json'),
+    JSON.stringify({ firstFrameMs, frameMedianMs: median, frameIntervalMs: intervalMs, canvasBox }) + '\n');
 } catch (e) {
   check(false, `the page test ran to its end: ${e.message}`);
 }
