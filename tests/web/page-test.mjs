@@ -172,6 +172,29 @@ try {
   d = await dump();
   check(d.prefs.bestscore === best && d.saved && d.saved.bestscore === best,
     `after a reload the best score ${best} is still there (found ${d.prefs.bestscore})`);
+  // A new language reloads the page, which comes back in it.
+  const texts = (dumped) => Object.values(dumped.objects || {}).map((o) => o.text).filter(Boolean).join('|');
+  const englishTexts = texts(d);
+  await js('window.helixBeforeReload = true;');
+  let picked = await tapButton('LANGUAGEPannelOpen');
+  await waitFrames(5);
+  picked = picked && await tapButton('GERMANLANGUAGE');
+  await waitFrames(5);
+  picked = picked && await tapButton('LanguageOK');
+  check(picked, 'the language chooser offers German and its confirmation');
+  let reloaded = false;
+  for (let i = 0; i < 500 && !reloaded; i++) {
+    await sleep(20);
+    try {
+      reloaded = await js('return !window.helixBeforeReload && !!window.Module && Module.calledRun === true && Module._HelixWebFrames() > 5;');
+    } catch { /* the page is between documents */ }
+  }
+  check(reloaded, 'confirming the language reloads the page');
+  d = await dump();
+  check(d.prefs.LanguageStats === 7 && texts(d) !== englishTexts,
+    `the reloaded page is in German (LanguageStats ${d.prefs.LanguageStats})`);
+  await screenshot('menu-de.png');
+
   // The frames the page really shows: the browser's pace, drawing included (the median above
   // counts only the page's own work; WebGL draws in the browser's GPU process).
   const f0 = await frames(), t0 = Date.now();
