@@ -86,7 +86,8 @@ try {
   const js = (script, a = []) => call('POST', `/session/${session}/execute/sync`, { script, args: a });
   const jsAsync = (script, a = []) => call('POST', `/session/${session}/execute/async`, { script, args: a });
   await call('POST', `/session/${session}/timeouts`, { script: 30000 });
-  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=en`;
+  // HELIX_PAGE_LANG runs the same play in another system language (en by default).
+  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
 
   async function load() {
     await call('POST', `/session/${session}/url`, { url });
