@@ -31,6 +31,8 @@ class Component {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Created() const { return created_; }
   bool Started() const { return started_; }
+  /// Creation order among all objects and components: a smaller number was created earlier.
+  std::uint64_t CreationOrder() const { return order_; }
 
   /// The component's class name, for log lines.
   std::string TypeName() const;
@@ -74,6 +76,9 @@ class Component {
   std::uint32_t slot_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t order_ = 0;
+  // Places in the world's ordered lists, so that a removal need not search them.
+  std::size_t listAt_ = 0, frameAt_ = kNowhere, afterFrameAt_ = kNowhere;
+  static constexpr std::size_t kNowhere = ~std::size_t{0};
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -137,6 +137,7 @@ void GameObject::Adopt(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  world_->Journal(*this, kChangeComponent);
   world_->Register(ref);
 }
 

@@ -151,6 +151,7 @@ class GameObject {
   std::uint32_t slot_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t order_ = 0;
+  std::size_t listAt_ = 0;  // place in the world's list of objects
 };
 
 template <class T>

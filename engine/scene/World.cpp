@@ -42,6 +42,8 @@ std::string Component::TypeName() const {
 World::World() {
   HELIX_ASSERT(gCurrent == nullptr, "only one world may be live at a time");
   gCurrent = this;
+  static std::uint64_t nextId = 1;
+  id_ = nextId++;
   log_.SetEcho(false);
 }
 
@@ -78,6 +80,7 @@ GameObject& World::NewObject(std::string_view name, GameObject* parent, bool isT
   o.serial_ = s.serial;
   o.order_ = nextOrder_++;
   o.template_ = isTemplate;
+  o.listAt_ = objects_.size();
   objects_.push_back(&o);
   Journal(o, kChangeCreated);
   Tag(o);
@@ -136,7 +139,7 @@ void World::KeepAcrossLoads(GameObject& object) {
 GameObject* World::FindWithTag(std::string_view tag) const {
   if (tag == kUntagged) {
     for (GameObject* o : objects_)
-      if (o->tag_ == tag && Searchable(*o)) return o;
+      if (o && o->tag_ == tag && Searchable(*o)) return o;
     return nullptr;
   }
   auto it = tagged_.find(std::string(tag));
@@ -168,9 +171,15 @@ GameObject* World::FindByName(std::string_view name) const {
   return nullptr;
 }
 
-std::size_t World::ObjectCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(objects_.begin(), objects_.end(), [](GameObject* o) { return o != nullptr; }));
+std::size_t World::ObjectCount() const { return objects_.size() - objectHoles_; }
+
+const std::vector<GameObject*>& World::Objects() const {
+  if (objectHoles_ > 0) {
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listAt_ = i;
+    objectHoles_ = 0;
+  }
+  return objects_;
 }
 
 // ---------------------------------------------------------------- components
@@ -190,10 +199,17 @@ void World::Register(Component& c) {
   c.slot_ = slot;
   c.serial_ = s.serial;
   c.order_ = nextOrder_++;
+  c.listAt_ = components_.size();
   components_.push_back(&c);
   unsigned mask = c.CallbackMask();
-  if (mask & Component::kHasFrame) frameList_.push_back(&c);
-  if (mask & Component::kHasAfterFrame) afterFrameList_.push_back(&c);
+  if (mask & Component::kHasFrame) {
+    c.frameAt_ = frameList_.size();
+    frameList_.push_back(&c);
+  }
+  if (mask & Component::kHasAfterFrame) {
+    c.afterFrameAt_ = afterFrameList_.size();
+    afterFrameList_.push_back(&c);
+  }
 
   const GameObject& o = c.Object();
   if (o.template_ || o.removed_ || !o.ActiveInHierarchy()) return;  // created when shown
@@ -359,12 +375,12 @@ void World::RunList(std::vector<Component*>& list, std::vector<std::uint8_t>& sh
   std::size_t n = list.size();
   if (shownRevision != hierarchyRevision_ || shown.size() != n) {
     shown.resize(n);
-    for (std::size_t i = 0; i < n; ++i) shown[i] = Searchable(list[i]->Object()) ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i) shown[i] = list[i] && Searchable(list[i]->Object()) ? 1 : 0;
     shownRevision = hierarchyRevision_;
   }
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c->started_ || !c->enabled_) continue;
+    if (!c || !c->started_ || !c->enabled_) continue;
     // A callback earlier in this loop may have hidden or removed something: then ask afresh.
     bool visible = shownRevision == hierarchyRevision_ ? shown[i] != 0 : Searchable(c->Object());
     if (visible) Guard(*c, callback, [&] { call(*c); });
@@ -375,12 +391,6 @@ void World::DestroyRemoved() {
   while (!removed_.empty()) {
     std::vector<GameObject*> roots;
     roots.swap(removed_);
-    // Drop the dying from the ordered lists while they can still be asked whether they are dying.
-    auto dying = [](const Component* c) { return c->Object().removed_; };
-    std::erase_if(components_, dying);
-    std::erase_if(frameList_, dying);
-    std::erase_if(afterFrameList_, dying);
-    std::erase_if(objects_, [](const GameObject* o) { return o->removed_; });
     for (GameObject* root : roots) {
       // A root may sit under a parent that was removed too; that parent takes it along.
       if (root->parent_ && root->parent_->removed_) continue;
@@ -392,6 +402,22 @@ void World::DestroyRemoved() {
       DestroyObject(*root);
     }
   }
+  CloseHoles();
+}
+
+void World::CloseHoles() {
+  // Closing costs a pass over the list: only once the holes are as many as what is left.
+  auto close = [](std::vector<Component*>& list, std::size_t& holes, std::size_t Component::*at) {
+    if (holes < 64 || holes * 2 < list.size()) return false;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->*at = i;
+    holes = 0;
+    return true;
+  };
+  close(components_, componentHoles_, &Component::listAt_);
+  if (close(frameList_, frameHoles_, &Component::frameAt_)) frameShownRevision_ = 0;
+  if (close(afterFrameList_, afterFrameHoles_, &Component::afterFrameAt_)) afterFrameShownRevision_ = 0;
+  if (objectHoles_ >= 64 && objectHoles_ * 2 >= objects_.size()) Objects();
 }
 
 void World::DestroyObject(GameObject& object) {
@@ -400,6 +426,16 @@ void World::DestroyObject(GameObject& object) {
   for (GameObject* child : children) DestroyObject(*child);
   while (!object.components_.empty()) {
     Component* c = object.components_.back().get();
+    components_[c->listAt_] = nullptr;
+    ++componentHoles_;
+    if (c->frameAt_ != Component::kNowhere) {
+      frameList_[c->frameAt_] = nullptr;
+      ++frameHoles_;
+    }
+    if (c->afterFrameAt_ != Component::kNowhere) {
+      afterFrameList_[c->afterFrameAt_] = nullptr;
+      ++afterFrameHoles_;
+    }
     auto& cs = componentSlots_[c->slot_];
     cs.component = nullptr;
     cs.serial = 0;
@@ -407,6 +443,8 @@ void World::DestroyObject(GameObject& object) {
     object.components_.pop_back();
   }
   Untag(object);
+  objects_[object.listAt_] = nullptr;
+  ++objectHoles_;
   std::uint32_t slot = object.slot_;
   auto& s = objectSlots_[slot];
   s.serial = 0;

@@ -31,6 +31,7 @@ enum ChangeKind : std::uint8_t {
   kChangeParent = 1u << 2,   ///< it moved under another parent
   kChangeRemoved = 1u << 3,  ///< it (with its subtree) was marked for removal
   kChangeCreated = 1u << 4,  ///< it was created (a copy's objects each get one)
+  kChangeComponent = 1u << 5,  ///< a component was added to it
 };
 
 /// One entry of the change journal: the root of a subtree that changed.
@@ -51,6 +52,8 @@ class World {
 
   /// The live world, or nullptr.
   static World* Current();
+  /// Unique for the whole process, so that a reader can tell a new world from an old one.
+  std::uint64_t Id() const { return id_; }
 
   // ---- services (each lives as long as the world) ----
   Time& GetTime() { return time_; }
@@ -97,7 +100,7 @@ class World {
   /// The first unremoved, non-template object named `name` (shown or not), or nullptr.
   GameObject* FindByName(std::string_view name) const;
   /// Every live object in creation order (templates included); valid until the next creation.
-  const std::vector<GameObject*>& Objects() const { return objects_; }
+  const std::vector<GameObject*>& Objects() const;
   std::size_t ObjectCount() const;
   /// Changes whenever an object is shown, hidden, reparented or removed, so that systems can
   /// skip re-checking what cannot have changed.
@@ -211,6 +214,7 @@ class World {
   void DeliverPause(bool paused);
   void DestroyRemoved();
   void DestroyObject(GameObject& object);
+  void CloseHoles();
   void DoLoad(const std::string& name);
   void Tag(GameObject& object);
   void Untag(GameObject& object);
@@ -233,10 +237,14 @@ class World {
   std::vector<ComponentSlot> componentSlots_;
   std::vector<std::uint32_t> freeObjectSlots_;
   std::vector<std::uint32_t> freeComponentSlots_;
-  std::vector<GameObject*> objects_;      // creation order; nullptr once destroyed (compacted)
-  std::vector<Component*> components_;    // creation order; nullptr once destroyed (compacted)
-  std::vector<Component*> frameList_;     // components with OnFrame, creation order
+  // In creation order. A removal leaves a hole (nullptr), so that it costs what it removes; the
+  // holes are closed once they are many (objects: when someone asks for the list).
+  mutable std::vector<GameObject*> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> frameList_;     // components with OnFrame
   std::vector<Component*> afterFrameList_;
+  mutable std::size_t objectHoles_ = 0;
+  std::size_t componentHoles_ = 0, frameHoles_ = 0, afterFrameHoles_ = 0;
   // Whether each entry's object was shown at hierarchy revision *Revision_: most frames change
   // nothing above the thousands of ring components, so the walk up to the root is skipped.
   std::vector<std::uint8_t> frameShown_, afterFrameShown_;
@@ -251,6 +259,7 @@ class World {
   // Subtrees changed, in order; the oldest go once the journal is long (slow readers re-read all).
   std::vector<Change> journal_;
   JournalCursor journalBase_ = 0;
+  std::uint64_t id_ = 0;
   mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
   std::uint64_t nextOrder_ = 1;

@@ -9,7 +9,8 @@ namespace engine {
 void Button::OnCreate() { GetWorld().GetSystem<UiSystem>(); }
 
 std::vector<Widget*> UiSystem::DrawOrder() const {
-  std::vector<Widget*> widgets = world_.FindAll<Widget>();
+  std::vector<Widget*> widgets;
+  widgets_.Shown(world_, widgets);
   std::stable_sort(widgets.begin(), widgets.end(),
                    [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
   return widgets;

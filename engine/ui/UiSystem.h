@@ -3,6 +3,7 @@
 // The pointer press also reaches the game's raw input unchanged.
 #include <vector>
 
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/System.h"
 #include "engine/ui/Widgets.h"
 
@@ -25,6 +26,7 @@ class UiSystem : public System {
  private:
   World& world_;
   Handle<Button> pressed_;
+  mutable ComponentIndex<Widget> widgets_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // expectations written into the script as comments:
 //
 //   #args --scene GameScene --prefs {tmp}/prefs.sqlite   options ({tmp}: a fresh folder)
-//   #expect 0 objects.TitleText.text "Helix Drop"         dump 0's value at a path, as JSON
+//   #expect 0 objects.GameTitleText.text "HELIX DROP"     dump 0's value at a path, as JSON
 //   #expect-count 2                                       number of dumps printed
 //   #expect-exit 2                                        exit status (default 0)
 //   #expect-stderr line 3: unknown step                   text that standard error must hold

@@ -17,9 +17,7 @@ constexpr Vec3 kDefaultLightForward{0.35f, -0.8f, 0.5f};
 // How often meshes that are gone give back their GPU copies.
 constexpr int kSweepFrames = 120;
 
-struct Plane {
-  float a, b, c, d;
-};
+using Plane = ViewPlane;
 
 // The six planes of the view volume from the combined matrix, normalised so that a plane's value
 // at a point is its distance.
@@ -86,8 +84,12 @@ bool SceneRenderer::Init() {
 
 void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], RenderStats& stats) {
   // Every pass sets the state it needs: the meshes leave culling on, which would drop the sky's
-  // triangles in the next frame.
-  glDisable(GL_DEPTH_TEST);
+  // triangles in the next frame. The sky lies on the far plane and is drawn after the solid
+  // meshes, so the depth test skips every pixel they cover: on a software renderer the sky then
+  // costs only what shows of it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   background_.Use();
@@ -96,28 +98,18 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   glBindVertexArray(emptyArray_);
   glDrawArrays(GL_TRIANGLES, 0, shaders::kBackgroundVertices);
   ++stats.drawCalls;
-}
-
-void SceneRenderer::Gather(World& world) {
-  // One pass over the objects for both kinds, instead of one search of every component each.
-  renderers_.clear();
-  particleSystems_.clear();
-  for (GameObject* o : world.Objects()) {
-    if (!World::Searchable(*o)) continue;
-    for (const auto& c : o->Components()) {
-      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-        renderers_.push_back(r);
-      } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-        particleSystems_.push_back(p);
-      }
-    }
-  }
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
   for (Batch& b : batches_) b.instances.clear();
   Plane planes[6];
   FrustumPlanes(viewProjection, planes);
+  // Only what can be in view: the index has already left out the rings far above and below.
+  index_.Visible(planes, renderers_);
+  index_.Particles(particleSystems_);
+  culledThisFrame_ += static_cast<int>(index_.LastSkipped());
   // Siblings come in runs (the segments of a ring), so the parent's world pose is worked out once
   // per run instead of once per segment.
   const GameObject* lastParent = nullptr;
@@ -235,8 +227,10 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   const Camera& look = camera ? *camera : kNoCamera;
   float top[3] = {look.background.r, look.background.g, look.background.b};
   float bottom[3] = {look.backgroundBottom.r, look.backgroundBottom.g, look.backgroundBottom.b};
-  DrawBackground(top, bottom, stats);
-  if (!camera) return;
+  if (!camera) {
+    DrawBackground(top, bottom, stats);
+    return;
+  }
 
   const GameObject& eye = camera->Object();
   Vec3 eyePosition = eye.Position();
@@ -250,7 +244,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
                         ViewFromPose(eyePosition, eyeRotation);
 
   culledThisFrame_ = 0;
-  Gather(world);
+  index_.Update(world);
   CollectMeshes(viewProjection);
   stats.culled += culledThisFrame_;
 
@@ -285,6 +279,9 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   glUniform3fv(mesh_.Uniform("uSkyBottom"), 1, bottom);
   glUniform2f(mesh_.Uniform("uFog"), farPlane * 0.4f, farPlane);
   DrawBatches(false, stats);
+  DrawBackground(top, bottom, stats);
+  mesh_.Use();
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   DrawBatches(true, stats);

@@ -3,6 +3,7 @@
 // particles.
 #include <vector>
 
+#include "engine/render/DrawIndex.h"
 #include "engine/render/gl/GlMath.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/MeshCache.h"
@@ -48,7 +49,6 @@ class SceneRenderer {
   };
 
   void DrawBackground(const float top[3], const float bottom[3], RenderStats& stats);
-  void Gather(World& world);
   void CollectMeshes(const Mat4& viewProjection);
   void DrawBatches(bool transparent, RenderStats& stats);
   void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
@@ -61,6 +61,7 @@ class SceneRenderer {
   MeshCache meshes_;
   std::vector<Batch> batches_;
   std::vector<ParticleInstance> particles_;
+  DrawIndex index_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
   int frame_ = 0;

@@ -21,7 +21,8 @@ void main() {
   // A faint glow behind the middle of the frame, where the play is.
   float glow = 1.0 - clamp(length(p * vec2(0.9, 0.55)), 0.0, 1.0);
   vColor = c + vec3(0.06) * glow * glow;
-  gl_Position = vec4(p, 0.0, 1.0);
+  // On the far plane: drawn after the solid meshes, it fills only what they left uncovered.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
