@@ -186,6 +186,7 @@ bool PrefStore::Open(const fs::path& file) {
   CloseDb();
   file_ = file;
   openFailed_ = false;
+  lastSaveError_.clear();
   if (file_.empty()) {
     // DefaultPrefsPath() found no home folder.
     FallBackToMemory("prefs: no store file was given; keeping preferences in memory only", {});
