@@ -25,6 +25,8 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
+constexpr engine::Color kCaptionRim{0.10f, 0.08f, 0.22f, 0.6f};
+
 // A round icon button of the settings row with its caption underneath.
 template <class T>
 engine::GameObject& SettingButton(engine::World& world, std::string_view name, engine::GameObject& parent,
@@ -37,6 +39,9 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
   auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 12, 320, 108},
                          caption, 38, colors::kWhite);
   label.wrap = true;
+  // White on the tinted sky with the tower behind it: a thin dark rim keeps it readable.
+  label.outlineColor = kCaptionRim;
+  label.outlineWidth = 3;
   return button.Object();
 }
 
@@ -59,7 +64,9 @@ void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& men
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
-  ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  auto& heading = ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  heading.outlineColor = kCaptionRim;
+  heading.outlineWidth = 3;
   menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
                                   "sound-on", "SoundONText", "SOUND ON", "SoundOnButton");
   auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
