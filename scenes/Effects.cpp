@@ -11,11 +11,12 @@ namespace helix {
 
 namespace {
 
-// Sets the alpha of a renderer's own copy of its material (the shared asset stays as it is).
+// Sets the alpha of the renderers' own copies of their materials, the object's and its
+// children's (the shared assets stay as they are).
 void SetAlpha(engine::GameObject& object, float alpha) {
-  auto* renderer = object.GetComponent<engine::MeshRenderer>();
-  if (!renderer) return;
-  if (engine::Material* m = renderer->GetMaterial()) m->color.a = std::clamp(alpha, 0.0f, 1.0f);
+  if (auto* renderer = object.GetComponent<engine::MeshRenderer>())
+    if (engine::Material* m = renderer->GetMaterial()) m->color.a = std::clamp(alpha, 0.0f, 1.0f);
+  for (engine::GameObject* child : object.Children()) SetAlpha(*child, alpha);
 }
 
 }  // namespace
@@ -102,10 +103,6 @@ void SplashMarks::OnContactBegin(engine::GameObject& other) {
   engine::Vec3 at = Object().Position();
   at.y -= ballRadius - 0.02f;
   engine::GameObject& mark = GetWorld().Instantiate(*source, at, engine::Quat{}, &other);
-  if (auto* look = mark.GetComponent<engine::MeshRenderer>()) {
-    look->sharedMaterial = engine::MakeMaterial("Splash", color);
-    look->sharedMaterial->shininess = 0;
-  }
   marks_.push_back({mark, 0});
   while (marks_.size() > maxMarks) {
     if (engine::GameObject* old = marks_.front().object.Get()) GetWorld().Remove(*old);
@@ -172,11 +169,23 @@ void AddPlayEffects(engine::World& world, engine::GameObject& tower, engine::Gam
   shatter.tower = tower;
   shatter.pieceTemplate = piece;
 
-  auto& mark = world.CreateTemplate("SplashMark");
-  mark.AddComponent<engine::MeshRenderer>().mesh = engine::meshes::Cylinder(0.34f, 0.02f, 20);
   auto& marks = ball.AddComponent<SplashMarks>();
+  auto& mark = world.CreateTemplate("SplashMark");
+  auto& markLook = mark.AddComponent<engine::MeshRenderer>();
+  markLook.mesh = engine::meshes::Cylinder(marks.radius, 0.02f, 20);
+  markLook.sharedMaterial = engine::MakeMaterial("Splash", ballColor);
+  markLook.sharedMaterial->shininess = 0;
+  // A few droplets thrown round the blot make it read as a splash rather than a coin.
+  static const engine::Mesh droplet = engine::meshes::Cylinder(0.09f, 0.02f, 10);
+  const engine::Vec3 drops[] = {{0.50f, 0, 0.16f}, {-0.34f, 0, 0.40f}, {-0.22f, 0, -0.48f}};
+  for (const engine::Vec3& at : drops) {
+    auto& drop = world.CreateObject("SplashDrop", &mark);
+    drop.SetLocalPosition(at);
+    auto& dropLook = drop.AddComponent<engine::MeshRenderer>();
+    dropLook.mesh = droplet;
+    dropLook.sharedMaterial = markLook.sharedMaterial;
+  }
   marks.markTemplate = mark;
-  marks.color = ballColor;
 
   const auto* ballLook = ball.GetComponent<engine::MeshRenderer>();
   auto& ghost = world.CreateTemplate("TrailGhost");

@@ -61,13 +61,12 @@ class ShardFlight : public engine::ComponentOf<ShardFlight> {
 /// that segment, holds a few seconds and fades away. At most `maxMarks` stand at once.
 class SplashMarks : public engine::ComponentOf<SplashMarks> {
  public:
-  engine::Color color{1.0f, 0.52f, 0.16f, 1};
-  float radius = 0.34f;      ///< of the mark, in world units
+  float radius = 0.34f;      ///< of the mark, in world units (read when the template is made)
   float ballRadius = 0.32f;  ///< the mark lies this far below the ball's centre
   float holdSeconds = 2.5f;
   float fadeSeconds = 1.5f;
   std::size_t maxMarks = 8;
-  /// What a mark is copied from: a flat disc with a renderer.
+  /// What a mark is copied from: a flat disc with a renderer in the ball's colour.
   engine::ObjectRef markTemplate;
 
   void OnContactBegin(engine::GameObject& other) override;

@@ -59,10 +59,10 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   // A card over a soft shade; any tap goes on.
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
-  ui::Card(world, "LevelCompleteCard", &done, {140, 640, 800, 520});
-  auto& title = ui::Text(world, "ClearnameText", &done, {170, 690, 740, 180}, "LEVEL COMPLETE", 80, colors::kGood);
+  ui::Card(world, "LevelCompleteCard", &done, {140, 620, 800, 600});
+  auto& title = ui::Text(world, "ClearnameText", &done, {170, 650, 740, 230}, "LEVEL COMPLETE", 80, colors::kGood);
   title.wrap = true;
-  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 200}, "Tap for the next stage", 58, colors::kInk);
+  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 270}, "Tap for the next stage", 52, colors::kInk);
   hint.wrap = true;
   done.SetActive(false);
   level.levelCompletedPanel = done;
@@ -72,7 +72,7 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
   // Score, best, and the two ways out.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
   ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
-  ui::Text(world, "FailednameText", &over, {140, 520, 800, 150}, "GAME OVER", 96, colors::kBad);
+  ui::Text(world, "FailednameText", &over, {130, 505, 820, 180}, "GAME OVER", 80, colors::kBad).wrap = true;
   ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
   ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);
   screen.GameOverScoreText = ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130);
@@ -122,7 +122,7 @@ engine::GameObject& Confirmation(engine::World& world, engine::GameObject& canva
 void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   auto& restart = Confirmation(world, canvas, "MainRestartObj");
   ui::ImageOf(ui::Panel(world, "MainRestartBadge", &restart, {475, 770, 130, 130}, colors::kAccent, 65)).icon = "restart";
-  ui::Text(world, "HelpText1", &restart, {190, 920, 700, 220}, "Start this level again from the beginning?", 56)
+  ui::Text(world, "HelpText1", &restart, {190, 915, 700, 240}, "Start this level again from the beginning?", 52)
       .wrap = true;
   ui::Button(world, "ReStartButton", &restart, {190, 1170, 330, 130}, colors::kGood, screen,
              &GameManager::ReStartButton, {.icon = "check"});
@@ -132,13 +132,13 @@ void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameMa
   screen.MainRestartObj = restart;
 
   auto& menu = Confirmation(world, canvas, "MainMenuObj");
-  ui::Text(world, "GamegiveupText", &menu, {190, 770, 700, 130}, "GIVE UP?", 76, colors::kBad).wrap = true;
-  ui::Text(world, "HelpText2", &menu, {190, 910, 700, 230}, "Leave this game and go back to the menu?", 56)
+  ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "GIVE UP?", 66, colors::kBad).wrap = true;
+  ui::Text(world, "HelpText2", &menu, {190, 925, 700, 235}, "Leave this game and go back to the menu?", 52)
       .wrap = true;
-  ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 330, 130}, colors::kBad, screen,
+  ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 440, 130}, colors::kBad, screen,
              &GameManager::MainScnen,
              {.caption = "EXIT", .icon = "home", .captionName = "GameExitText", .operation = "MainScnen"});
-  ui::Button(world, "MainMenuBtnExit", &menu, {560, 1170, 330, 130}, colors::kCalm, screen,
+  ui::Button(world, "MainMenuBtnExit", &menu, {660, 1170, 230, 130}, colors::kCalm, screen,
              &GameManager::MainMenuBtnExit, {.icon = "close"});
   menu.SetActive(false);
   screen.MainMenuObj = menu;

@@ -45,26 +45,33 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kSafeRing, manager,
              &GoogleManager::ShowLeaderboardUI, {.caption = "LEADERBOARDS", .icon = "trophy"});
 
-  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 56}, "UNLOCK A STAR", 40, colors::kCalm);
+  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 52}, "UNLOCK A STAR", 38, colors::kCalm);
   void (GoogleManager::*unlocks[])() = {
       &GoogleManager::UnlockAchievement_1, &GoogleManager::UnlockAchievement_2,
       &GoogleManager::UnlockAchievement_3, &GoogleManager::UnlockAchievement_4,
       &GoogleManager::UnlockAchievement_5};
   const char* stars[] = {"10", "100", "500", "1000", "1500"};
+  // A little wider than the rest of the panel, and one type size for all five, so that the
+  // four-digit ones fit as well as the short ones.
   for (int i = 0; i < 5; ++i) {
-    float x = kX + static_cast<float>(i) * 158;
-    ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel, {x, 1180, 148, 120},
-               colors::kAccent, manager, unlocks[i], {.caption = stars[i]});
+    float x = 120 + static_cast<float>(i) * 170;
+    auto& star = ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel,
+                            {x, 1172, 160, 120}, colors::kAccent, manager, unlocks[i], {.caption = stars[i]});
+    for (engine::GameObject* child : star.Object().Children())
+      if (auto* caption = child->GetComponent<engine::Label>()) caption->fontSize = 36;
   }
 
-  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1320, kW, 70}, "ONE RANKING", 42, colors::kCalm);
+  // Two by two, so that every name fits on its button.
+  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1300, kW, 52}, "ONE LEADERBOARD", 38,
+           colors::kCalm);
   void (GoogleManager::*boards[])() = {
       &GoogleManager::ShowLeaderboardUI_1, &GoogleManager::ShowLeaderboardUI_2,
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
-  const char* names[] = {"TURN", "REALTIME", "ARCADE", "MULTI"};
+  const char* names[] = {"TURN MODE", "REALTIME", "ARCADE", "MULTIPLAYER"};
   for (int i = 0; i < 4; ++i) {
-    float x = kX + static_cast<float>(i) * 197;
-    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, 1395, 189, 120},
+    float x = kX + static_cast<float>(i % 2) * 400;
+    float y = 1354 + static_cast<float>(i / 2) * 128;
+    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
                colors::kSafeRing, manager, boards[i], {.caption = names[i]});
   }
 }

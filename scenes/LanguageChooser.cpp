@@ -22,7 +22,7 @@ constexpr float kGridY = 380;
 void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, MainLocal& local) {
   auto& panel = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
   ui::Card(world, "LANGUAGEPannelCard", &panel, kCard);
-  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 220, 680, 130}, "CHOOSE A LANGUAGE", 64);
+  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 215, 680, 155}, "CHOOSE A LANGUAGE", 64);
   title.wrap = true;
   local.LanguageChoiceText = title;
   ui::Button(world, "LANGUAGEPannelExit", &panel, {880, 215, 130, 130}, colors::kCalm, local,

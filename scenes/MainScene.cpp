@@ -25,6 +25,8 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
+constexpr engine::Color kCaptionRim{0.10f, 0.08f, 0.22f, 0.6f};
+
 // A round icon button of the settings row with its caption underneath.
 template <class T>
 engine::GameObject& SettingButton(engine::World& world, std::string_view name, engine::GameObject& parent,
@@ -34,9 +36,12 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
   constexpr float kTop = 945, kSide = 160;
   auto& button = ui::Button(world, name, &parent, {centreX - kSide / 2, kTop, kSide, kSide},
                             colors::kCalm, target, method, {.icon = icon, .operation = operation});
-  auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 18, 320, 90},
-                         caption, 40, colors::kWhite);
+  auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 12, 320, 108},
+                         caption, 38, colors::kWhite);
   label.wrap = true;
+  // White on the tinted sky with the tower behind it: a thin dark rim keeps it readable.
+  label.outlineColor = kCaptionRim;
+  label.outlineWidth = 3;
   return button.Object();
 }
 
@@ -59,7 +64,9 @@ void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& men
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
-  ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  auto& heading = ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  heading.outlineColor = kCaptionRim;
+  heading.outlineWidth = 3;
   menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
                                   "sound-on", "SoundONText", "SOUND ON", "SoundOnButton");
   auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
@@ -81,9 +88,9 @@ void BuildInformation(engine::World& world, engine::GameObject& canvas, MainMana
   ui::Button(world, "Servicebutton", &info, {130, 1395, 820, 120}, colors::kCalm, menu,
              &MainManager::Servicebutton,
              {.caption = "TERMS OF SERVICE", .icon = "document", .captionName = "TermsofservicesText"});
-  ui::Button(world, "MoreGames", &info, {130, 1535, 400, 120}, colors::kSky, menu, &MainManager::MoreGames,
+  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kSky, menu, &MainManager::MoreGames,
              {.caption = "MORE GAMES", .icon = "star", .captionName = "ReviewsText"});
-  ui::Button(world, "FacebookWebSite", &info, {550, 1535, 400, 120}, colors::kSky, menu,
+  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kSky, menu,
              &MainManager::FacebookWebSite, {.icon = "chat"});
   ui::Button(world, "ExitButton", &info, {130, 1675, 820, 120}, colors::kBad, menu, &MainManager::ExitButton,
              {.caption = "EXIT", .icon = "exit", .captionName = "GameEndText"});
@@ -102,7 +109,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
 
   // Games services: sign-in, achievements and leaderboards.
   auto& google = ui::Backdrop(world, "GoogleObj", &canvas);
-  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1360});
+  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1550});
   ui::ImageOf(ui::Panel(world, "GoogleBadge", &google, {470, 290, 140, 140}, colors::kAccent, 70)).icon = "trophy";
   ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
              &MainManager::GooglePannelExit, {.icon = "close"});

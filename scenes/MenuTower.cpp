@@ -29,7 +29,7 @@ void PlaceMenuTower(engine::World& world, engine::GameObject& canvas) {
   static const engine::Mesh wedge =
       engine::meshes::RingWedge(kInnerRadius, kOuterRadius, kRingThickness, -kHalf, kHalf, 5);
   auto& tower = world.CreateTemplate("MenuTowerPicture");
-  constexpr int kRings = 7;
+  constexpr int kRings = 5;  // the lower ones would stand behind the menu's last card
   const auto& designs = RingDesigns();
   for (int r = 0; r < kRings; ++r) {
     const RingDesign& design = designs[static_cast<std::size_t>(r) % (designs.size() - 1)];
@@ -52,7 +52,7 @@ void PlaceMenuTower(engine::World& world, engine::GameObject& canvas) {
   float height = kRingDistance * kRings + 4;
   column.SetLocalPosition({0, 2 - height * 0.5f, 0});
   auto& columnLook = column.AddComponent<engine::MeshRenderer>();
-  columnLook.mesh = engine::meshes::Cylinder(kColumnRadius, height, 40);
+  columnLook.mesh = engine::meshes::Cylinder(kColumnRadius, height, 24);
   columnLook.sharedMaterial = materials.column;
   tower.AddComponent<SlowSpin>();
   world.Instantiate(tower, {0, 0, 0}, engine::Quat{});
@@ -64,14 +64,17 @@ void PlaceMenuTower(engine::World& world, engine::GameObject& canvas) {
   cameraObj.SetRotation(engine::Quat::Euler(22, 0, 0));
   auto& camera = cameraObj.AddComponent<engine::Camera>();
   camera.verticalFovDegrees = kCameraFov;
-  camera.background = palette.skyTop;
-  camera.backgroundBottom = palette.skyBottom;
+  // The menu's own sky, deep enough under its white captions whatever the level's palette; the
+  // tower keeps the level's colours.
+  camera.background = {0.30f, 0.55f, 0.90f, 1};
+  camera.backgroundBottom = {0.52f, 0.44f, 0.84f, 1};
   auto& light = world.CreateObject("MenuLight");
   light.SetRotation(engine::Quat::Euler(55, -35, 0));
   light.AddComponent<engine::Light>();
 
-  // The backdrop lets the view through, lightly tinted so the interface keeps its footing.
-  if (auto* image = canvas.GetComponent<engine::Image>()) image->color.a = 0.55f;
+  // The backdrop steps aside for the view (a clear image draws nothing, where a tinted one would
+  // cost a blended full-screen pass on top of the sky).
+  if (auto* image = canvas.GetComponent<engine::Image>()) image->color.a = 0;
 }
 
 void BoldTitle(engine::Label& title) {

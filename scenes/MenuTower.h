@@ -1,6 +1,6 @@
 #pragma once
 // Behind the main menu: the tower of the level the player is on, in that level's palette,
-// turning slowly under the sky. Only a picture: no bodies, no rules.
+// turning slowly under the menu's sky. Only a picture: no bodies, no rules.
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
@@ -15,8 +15,8 @@ class SlowSpin : public engine::ComponentOf<SlowSpin> {
   void OnFrame() override;
 };
 
-/// Places the camera, the light and the turning tower, and lets the 3D view show through the
-/// menu's full-screen backdrop `canvas` (its own colour becomes the camera's sky).
+/// Places the camera, the light and the turning tower under the menu's own sky, and clears the
+/// menu's full-screen backdrop `canvas` so the view shows through.
 void PlaceMenuTower(engine::World& world, engine::GameObject& canvas);
 
 /// Makes a title label read bold: its strokes widened by a rim of its own colour.

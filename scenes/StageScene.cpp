@@ -64,20 +64,20 @@ void BuildStageScene(engine::World& world) {
 
   // The stage select.
   auto& select = world.CreateObject("StageControll").AddComponent<StageControll>();
-  auto& panel = ui::Panel(world, "StagePannel", &canvas, {90, 1360, 900, 250}, colors::kCard, 48);
+  auto& panel = ui::Panel(world, "StagePannel", &canvas, {90, 1345, 900, 300}, colors::kCard, 48);
   select.StagePannel = panel;
   ui::Text(world, "StagePannelCaption", &panel, {130, 1380, 300, 90}, "STAGE", 50);
   select.playerStageText =
-      ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1460, 300, 120}, "0", 96);
-  ui::Button(world, "GameStartButton", &panel, {460, 1390, 500, 95}, colors::kGood, select,
+      ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1465, 300, 130}, "0", 96);
+  ui::Button(world, "GameStartButton", &panel, {460, 1365, 500, 120}, colors::kGood, select,
              &StageControll::GameStartButton, {.caption = "START", .icon = "play"});
-  ui::Button(world, "Stage1", &panel, {460, 1500, 500, 95}, colors::kInk, select,
+  ui::Button(world, "Stage1", &panel, {460, 1505, 500, 120}, colors::kInk, select,
              &StageControll::Stage1, {.caption = "STAGE 1"});
 
   // The map's two ways on.
-  ui::Button(world, "NextStageButton", &canvas, {90, 1680, 520, 150}, colors::kAccent, map,
+  ui::Button(world, "NextStageButton", &canvas, {90, 1700, 520, 150}, colors::kAccent, map,
              &MapCtrl::NextStageButton, {.caption = "NEXT STAGE", .icon = "play"});
-  ui::Button(world, "MenuButton", &canvas, {650, 1680, 340, 150}, colors::kInk, map,
+  ui::Button(world, "MenuButton", &canvas, {650, 1700, 340, 150}, colors::kInk, map,
              &MapCtrl::MenuButton, {.caption = "MENU", .icon = "home"});
 }
 

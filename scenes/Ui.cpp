@@ -49,8 +49,9 @@ engine::Label& Caption(engine::World& world, std::string_view name, engine::Game
     place.x += rect.h * 0.85f;
     place.w -= rect.h * 0.85f + rect.h * 0.3f;
   } else {
-    place.x += rect.h * 0.3f;
-    place.w -= rect.h * 0.6f;
+    float inset = std::min(rect.h * 0.3f, rect.w * 0.12f);  // narrow buttons keep their width
+    place.x += inset;
+    place.w -= 2 * inset;
   }
   auto& label = Text(world, name, &button, place, text, std::min(rect.h * 0.36f, 60.0f), color);
   label.wrap = true;

@@ -224,42 +224,66 @@ int main(int argc, char** argv) {
   }
 
   // The real game in its own process: a played script, and the first frame of cold starts.
+  // With a build to compare, the two take turns, run after run, so that a busy machine weighs on
+  // both alike; each figure is the median over the runs.
   std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
   if (!compare.empty()) games.emplace_back("compared", compare);
+  struct Runs {
+    std::vector<double> median, p99, drawCalls, cold;
+    int maxDrawCalls = 0, instances = 0;
+  };
+  std::vector<Runs> results(games.size());
   double peakKb = 0;
-  for (const auto& [label, exe] : games) {
-    Clock::time_point started;
-    auto played = RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"},
-                          started);
-    if (!played) {
-      std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
-      return 1;
-    }
-    Figures game;
-    game.median = Number(*played, "frameMedianMs");
-    game.p99 = Number(*played, "frameP99Ms");
-    game.drawCalls = Number(*played, "drawCallsMean");
-    game.maxDrawCalls = static_cast<int>(Number(*played, "drawCallsMax"));
-    game.instances = static_cast<int>(Number(*played, "meshInstances"));
-    Print(label + ", scripted play", game);
-    if (label == "game") peakKb = Number(*played, "maxRssKb");
-    std::vector<double> cold;
-    for (int i = 0; i < runs; ++i) {
+  auto mid = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t g = 0; g < games.size(); ++g) {
+      const std::string& exe = games[g].second;
+      Runs& r = results[g];
+      Clock::time_point started;
+      // The scripted play a few times only: it is the long part.
+      if (run < std::max(1, runs / 2)) {
+        auto played =
+            RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"}, started);
+        if (!played) {
+          std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
+          return 1;
+        }
+        r.median.push_back(Number(*played, "frameMedianMs"));
+        r.p99.push_back(Number(*played, "frameP99Ms"));
+        r.drawCalls.push_back(Number(*played, "drawCallsMean"));
+        r.maxDrawCalls = std::max(r.maxDrawCalls, static_cast<int>(Number(*played, "drawCallsMax")));
+        r.instances = static_cast<int>(Number(*played, "meshInstances"));
+        if (g == 0) peakKb = std::max(peakKb, Number(*played, "maxRssKb"));
+      }
       auto first = RunGame(exe, {"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
       if (!first) continue;
       if (first->Get("firstPresentMs")) {
-        cold.push_back(Number(*first, "firstPresentMs"));
+        r.cold.push_back(Number(*first, "firstPresentMs"));
       } else {  // older builds report a steady-clock reading instead
         auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
-        cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
+        r.cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
       }
-      if (label == "game") peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
+      if (g == 0) peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
     }
-    std::sort(cold.begin(), cold.end());
-    if (!cold.empty())
+  }
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    const Runs& r = results[g];
+    Figures f;
+    f.median = mid(r.median);
+    f.p99 = mid(r.p99);
+    f.drawCalls = mid(r.drawCalls);
+    f.maxDrawCalls = r.maxDrawCalls;
+    f.instances = r.instances;
+    Print(games[g].first + ", scripted play", f);
+    if (!r.cold.empty())
       std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
-                  (label + ", cold start").c_str(), cold[cold.size() / 2], cold.front(),
-                  cold.back(), cold.size());
+                  (games[g].first + ", cold start").c_str(), mid(r.cold),
+                  *std::min_element(r.cold.begin(), r.cold.end()),
+                  *std::max_element(r.cold.begin(), r.cold.end()), r.cold.size());
   }
   std::printf("%-28s %6.1f MB\n", "peak memory (game)", peakKb / 1024);
   // The biggest tower: the play scene at the ring cap, in its own process, for each build.

@@ -87,6 +87,8 @@ void Platform::Vibrate(int milliseconds) {
   // A runaway request must not buzz the phone for minutes.
   if (milliseconds < 1 || milliseconds > 5000) return;
   vibrations_.push_back(milliseconds);
+  // Only the runner's dumps take these; a windowed session keeps the latest few.
+  if (vibrations_.size() > kKeptVibrations) vibrations_.erase(vibrations_.begin());
   if (vibrator_) vibrator_(vibratorContext_, milliseconds);
 }
 

@@ -85,7 +85,10 @@ class Platform {
   /// A short vibration of `milliseconds` (1 to 5000; others are ignored). Nothing happens on
   /// desktop; a phone's backend vibrates. Every request is recorded.
   void Vibrate(int milliseconds);
-  /// Vibrations asked for since the last call, in milliseconds, oldest first.
+  /// Vibrations kept for TakeVibrations at most; older ones go.
+  static constexpr std::size_t kKeptVibrations = 64;
+  /// Vibrations asked for since the last call (the latest kKeptVibrations), in milliseconds,
+  /// oldest first.
   std::vector<int> TakeVibrations();
   /// Backend hook that really vibrates; a context pointer is handed back to it.
   using Vibrator = void (*)(void* context, int milliseconds);

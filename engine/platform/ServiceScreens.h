@@ -8,6 +8,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/System.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine {
 
@@ -15,8 +16,8 @@ class GameObject;
 
 class ServiceScreens final : public System {
  public:
-  /// Draw layer of the screens: above every scene's widgets.
-  static constexpr int kLayer = 100000;
+  /// Draw layer of the screens: above every scene's widgets and the banners.
+  static constexpr int kLayer = kOverBannersLayer;
   /// The close button's operation, for scripts (`press CloseServicesScreen`).
   static constexpr std::string_view kCloseOperation = "CloseServicesScreen";
 

@@ -102,6 +102,13 @@ std::int32_t TrimEnd(const Utf16Text& text, std::int32_t begin, std::int32_t end
   return end;
 }
 
+// Hangul syllables, jamo and compatibility jamo: all in the Basic Multilingual Plane.
+bool IsHangul(char16_t unit) {
+  return (unit >= 0xAC00 && unit <= 0xD7A3) || (unit >= 0x1100 && unit <= 0x11FF) ||
+         (unit >= 0x3130 && unit <= 0x318F) || (unit >= 0xA960 && unit <= 0xA97F) ||
+         (unit >= 0xD7B0 && unit <= 0xD7FF);
+}
+
 bool IsHardBreak(std::int32_t status) {
   return status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT;
 }
@@ -421,8 +428,15 @@ std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
     breaks.push_back({length, false});
     return breaks;
   }
+  // Korean is written with spaces between words and breaks only there, never between two
+  // syllables of one word ("개인정보처리" / "방침" reads as broken); ICU would allow both.
+  const bool keepHangulWords = StartsWith(language, "ko");
   for (std::int32_t p = ubrk_following(breaker, 0); p != kBreakDone; p = ubrk_next(breaker)) {
-    breaks.push_back({p, IsHardBreak(ubrk_getRuleStatus(breaker))});
+    const bool hard = IsHardBreak(ubrk_getRuleStatus(breaker));
+    if (keepHangulWords && !hard && p > 0 && p < length && IsHangul(text.units[Index(p - 1)]) &&
+        IsHangul(text.units[Index(p)]))
+      continue;
+    breaks.push_back({p, hard});
   }
   if (breaks.empty() || breaks.back().at != length) breaks.push_back({length, false});
   return breaks;

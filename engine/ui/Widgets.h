@@ -23,6 +23,10 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 };
 
+/// Widgets on this layer or above belong to a screen that covers the whole application (a
+/// service's own screen): they are drawn over the banners too.
+inline constexpr int kOverBannersLayer = 100000;
+
 /// Base of every widget: where it stands and whether it catches the pointer.
 class Widget : public Component {
  public:

@@ -85,6 +85,10 @@ TEST(LogTest, RecordsOfSoundsPagesAndPauseReportsStayBounded) {
   std::vector<bool> reports = platform.TakePauseReports();
   EXPECT_LE(reports.size(), Platform::kMaxPendingPause);
   EXPECT_FALSE(platform.InBackground());  // the last report was a return
+  for (int i = 0; i < 10'000; ++i) platform.Vibrate(1 + i % 100);
+  std::vector<int> buzzes = platform.TakeVibrations();
+  EXPECT_EQ(buzzes.size(), Platform::kKeptVibrations);
+  EXPECT_EQ(buzzes.back(), 100);
 }
 
 }  // namespace

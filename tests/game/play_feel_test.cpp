@@ -10,6 +10,7 @@
 #include "gameplay/GameManager3.h"
 #include "gameplay/Ring.h"
 #include "scenes/Effects.h"
+#include "scenes/MenuTower.h"
 #include "scenes/Palettes.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundFeel.h"
@@ -184,6 +185,28 @@ TEST_F(PlayFeelTest, APhoneBuzzesOnceWhenAnAttemptEnds) {
         << (c.platform == engine::RuntimePlatform::kAndroid ? "android" : "desktop")
         << (c.gameOver ? ", game over" : ", level complete");
   }
+}
+
+TEST_F(PlayFeelTest, TheMenuTowerTurnsBehindTheMenuEvenWithTheWorldFrozen) {
+  world.Prefs().SetInt("CurrentLevelIndex", 3);
+  ASSERT_TRUE(world.LoadSceneNow("MainScene"));
+  Frames(1);
+  auto* spin = world.FindFirst<SlowSpin>();
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(spin->Object().IsCopy()) << "the picture is listed among the menu's own objects";
+  // The play may leave the time scale at 0; the picture goes on turning.
+  world.GetTime().SetScale(0);
+  engine::Quat before = spin->Object().Rotation();
+  Frames(60);
+  EXPECT_NEAR(engine::AngleBetween(before, spin->Object().Rotation()), spin->degreesPerSecond, 0.5f);
+  // The tower wears the palette of the level the play would start.
+  bool sawSafe = false;
+  for (engine::MeshRenderer* r : world.FindAll<engine::MeshRenderer>())
+    if (r->sharedMaterial && r->sharedMaterial->name == "Safe") {
+      sawSafe = true;
+      EXPECT_FLOAT_EQ(r->sharedMaterial->color.b, PaletteForLevel(3).safe.b);
+    }
+  EXPECT_TRUE(sawSafe);
 }
 
 }  // namespace

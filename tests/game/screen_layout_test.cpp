@@ -119,6 +119,7 @@ TEST_P(ScreenLayoutTest, NoTwoButtonsOfOnePanelCoverEachOther) {
 }
 
 TEST_P(ScreenLayoutTest, NothingOfOursStandsUnderTheBanners) {
+  if (!AdmobTop::Instance) GTEST_SKIP() << "the scene shows no banners";
   const Rect top{0, 0, 1080, 170};
   const Rect middle{140, 0, 800, 667};
   auto checkUnder = [&](const char* panelName, const Rect& banner) {
@@ -141,7 +142,7 @@ TEST_P(ScreenLayoutTest, NothingOfOursStandsUnderTheBanners) {
     checkUnder("MainMenuObj", middle);
     checkUnder("HelpObj", top);
     checkUnder("gameoverPannel", top);
-  } else {
+  } else if (std::string(GetParam()) == "MainScene") {
     checkUnder("EscapeExitPannel", middle);
     checkUnder("helpObj", top);
     checkUnder("GoogleObj", top);
@@ -149,7 +150,7 @@ TEST_P(ScreenLayoutTest, NothingOfOursStandsUnderTheBanners) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ScreenLayoutTest, ::testing::Values("MainScene", "GameScene"),
+INSTANTIATE_TEST_SUITE_P(Scenes, ScreenLayoutTest, ::testing::Values("MainScene", "GameScene", "StageScene", "TiltScene"),
                          [](const auto& param) { return std::string(param.param); });
 
 }  // namespace

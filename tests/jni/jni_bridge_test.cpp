@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,19 +304,28 @@ TEST(Utf16Test, MalformedUtf8BecomesOneReplacementPerBrokenSequence) {
   EXPECT_EQ(engine::jni::Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
 }
 
-// ---- a framework class missing: each case runs in a child process whose class path lacks it ----
+// ---- a framework class or method missing: each case runs in a child process (the test binary
+// again) whose class path lacks it; a VM cannot unload a class once it has seen it ----
 
-/// In a child process started by MissingClassesFailEveryPathCleanly only.
-TEST(JniMissingClassChild, BothSequencesFailCleanly) {
+/// In a child process started by the two tests below only.
+TEST(JniChild, TheSequencesThatNeedWhatIsMissingFailCleanly) {
   if (!std::getenv("HELIX_JNI_CLASSPATH")) GTEST_SKIP() << "runs as a child process only";
   bool activity = std::getenv("HELIX_JNI_NO_ACTIVITY_CLASS") == nullptr;
-  const char* failing = std::getenv("HELIX_JNI_FAILING");
-  bool shareFails = failing && std::string(failing).find("share") != std::string::npos;
+  std::string failing = std::getenv("HELIX_JNI_FAILING") ? std::getenv("HELIX_JNI_FAILING") : "";
+  std::string reason = std::getenv("HELIX_JNI_REASON") ? std::getenv("HELIX_JNI_REASON") : "";
+  auto expectFailure = [&](const std::function<void()>& run) {
+    try {
+      run();
+      ADD_FAILURE() << "no failure";
+    } catch (const JavaError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  };
   {
     BridgeWorld w(activity);
     auto& share = w.world.CreateObject("Share").AddComponent<helix::AndroidShare>();
-    if (shareFails) {
-      EXPECT_THROW(share.Share(), JavaError);
+    if (failing.find("share") != std::string::npos) {
+      expectFailure([&] { share.Share(); });
       for (const auto& line : jnitest::TakeJournal())
         EXPECT_EQ(line.find("startActivity"), std::string::npos) << line;
     } else {
@@ -325,43 +336,124 @@ TEST(JniMissingClassChild, BothSequencesFailCleanly) {
   }
   {
     BridgeWorld w(activity);
-    EXPECT_THROW(helix::RestartAppThroughAlarm(w.world), JavaError);
-    for (const auto& line : jnitest::TakeJournal())
-      EXPECT_EQ(line.find("killProcess"), std::string::npos) << line;
+    if (failing.find("restart") != std::string::npos) {
+      expectFailure([&] { helix::RestartAppThroughAlarm(w.world); });
+      for (const auto& line : jnitest::TakeJournal())
+        EXPECT_EQ(line.find("killProcess"), std::string::npos) << line;
+    } else {
+      EXPECT_NO_THROW(helix::RestartAppThroughAlarm(w.world));
+      jnitest::TakeJournal();
+    }
     w.ExpectNothingKept();
   }
 }
 
-TEST(JniMissingClassTest, MissingClassesFailEveryPathCleanly) {
-  namespace fs = std::filesystem;
-  const fs::path classes = HELIX_JNI_CLASSES;
-  const char* self = "/proc/self/exe";
+namespace fs = std::filesystem;
+
+/// The warnings -Xcheck:jni wrote in a log: every one is a JNI call made wrongly (an exception
+/// left pending, a reference misused, too many local references).
+int JniWarnings(const fs::path& log) {
+  std::ifstream in(log);
+  int warnings = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("WARNING in native method") != std::string::npos || line.find("FATAL ERROR in native method") != std::string::npos)
+      ++warnings;
+  return warnings;
+}
+
+/// A copy of the compiled stand-ins for one case, removed when it goes.
+struct ClassCopy {
+  fs::path dir;
+  explicit ClassCopy(const std::string& label) {
+    dir = fs::temp_directory_path() / ("helix-jni-" + std::to_string(::getpid()) + "-" + label);
+    fs::remove_all(dir);
+    fs::copy(HELIX_JNI_CLASSES, dir, fs::copy_options::recursive);
+  }
+  ~ClassCopy() { fs::remove_all(dir); }
+  /// Runs the child test over this copy; its exit status (0: every expectation held).
+  int RunChild(const std::string& failing, const std::string& reason, bool noActivity) const {
+    std::string log = dir.string() + ".log";
+    std::string command = "HELIX_JNI_CLASSPATH='" + dir.string() + "' HELIX_JNI_FAILING='" + failing +
+                          "' HELIX_JNI_REASON='" + reason + "' " +
+                          (noActivity ? "HELIX_JNI_NO_ACTIVITY_CLASS=1 " : "") +
+                          fs::read_symlink("/proc/self/exe").string() +
+                          " --gtest_filter=JniChild.* > '" + log + "' 2>&1";
+    int status = std::system(command.c_str());
+    if (status == 0 && JniWarnings(log) == 0) fs::remove(log);
+    return status == 0 ? JniWarnings(log) : status;
+  }
+};
+
+/// Renames method `name` wherever a class file of `dir` names it (its constant-pool entry, same
+/// length, so the class stays valid): as if the framework had no such method.
+int RenameMethod(const fs::path& dir, const std::string& name) {
+  std::string renamed = name.substr(0, name.size() - 1) + (name.back() == 'Q' ? 'R' : 'Q');
+  std::string entry = std::string("\x01") + static_cast<char>(name.size() >> 8) +
+                      static_cast<char>(name.size() & 0xFF) + name;
+  int changed = 0;
+  for (const auto& file : fs::recursive_directory_iterator(dir)) {
+    if (file.path().extension() != ".class") continue;
+    std::ostringstream read;
+    read << std::ifstream(file.path(), std::ios::binary).rdbuf();
+    std::string bytes = read.str();
+    bool touched = false;
+    for (auto at = bytes.find(entry); at != std::string::npos; at = bytes.find(entry, at + 1)) {
+      bytes.replace(at + 3, name.size(), renamed);
+      touched = true;
+      ++changed;
+    }
+    if (touched) std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  return changed;
+}
+
+TEST(JniCheckTest, TheVmsOwnJniCheckFindsNoMisuse) {
+  // The suites above again in a child process, whose output is searched for the VM's reports.
+  fs::path log = fs::temp_directory_path() / ("helix-jni-check-" + std::to_string(::getpid()) + ".log");
+  std::string command = fs::read_symlink("/proc/self/exe").string() +
+                        " --gtest_filter='JniShareTest.*:JniRestartTest.*:JniBridgeTest.*' > '" +
+                        log.string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "see " << log.string();
+  EXPECT_EQ(JniWarnings(log), 0) << "see " << log.string();
+  if (!HasFailure()) fs::remove(log);
+}
+
+TEST(JniMissingTest, AMissingClassFailsTheSequencesThatNeedIt) {
   struct Case {
     const char* hidden;
-    const char* failing;  // the sequences that need the class
+    const char* failing;
   } cases[] = {{"android/content/Intent", "share restart"},
                {"org/libsdl/app/SDLActivity", "share restart"},
                {"android/app/PendingIntent", "restart"},
                {"android/os/Process", "restart"}};
   for (const Case& c : cases) {
-    const char* hidden = c.hidden;
-    SCOPED_TRACE(hidden);
-    fs::path dir = fs::temp_directory_path() /
-                   ("helix-jni-" + std::to_string(::getpid()) + "-" + fs::path(hidden).filename().string());
-    fs::remove_all(dir);
-    fs::copy(classes, dir, fs::copy_options::recursive);
-    ASSERT_TRUE(fs::remove(dir / (std::string(hidden) + ".class")));
-    bool noActivity = std::string(hidden) == "org/libsdl/app/SDLActivity";
-    if (noActivity) fs::remove(dir / "helix/jnitest/TestActivity.class");
-    std::string command = "HELIX_JNI_CLASSPATH='" + dir.string() + "' " +
-                          (noActivity ? "HELIX_JNI_NO_ACTIVITY_CLASS=1 " : "") + "HELIX_JNI_FAILING='" +
-                          c.failing + "' " +
-                          fs::read_symlink(self).string() +
-                          " --gtest_filter=JniMissingClassChild.* > '" + dir.string() + ".log' 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << "see " << dir.string() << ".log";
-    if (status == 0) fs::remove(dir.string() + ".log");
-    fs::remove_all(dir);
+    SCOPED_TRACE(c.hidden);
+    ClassCopy copy(fs::path(c.hidden).filename().string());
+    ASSERT_TRUE(fs::remove(copy.dir / (std::string(c.hidden) + ".class")));
+    bool noActivity = std::string(c.hidden) == "org/libsdl/app/SDLActivity";
+    if (noActivity) fs::remove(copy.dir / "helix/jnitest/TestActivity.class");
+    EXPECT_EQ(copy.RunChild(c.failing, "NoClassDefFoundError", noActivity), 0)
+        << "see " << copy.dir.string() << ".log";
+  }
+}
+
+TEST(JniMissingTest, AMissingMethodAtAnyStepFailsItsSequence) {
+  struct Case {
+    const char* method;
+    const char* failing;
+  } cases[] = {{"getContext", "share restart"},     {"setAction", "share"},
+               {"setType", "share"},                {"putExtra", "share"},
+               {"createChooser", "share"},          {"startActivity", "share"},
+               {"getPackageManager", "restart"},    {"getLaunchIntentForPackage", "restart"},
+               {"setFlags", "restart"},             {"getActivity", "restart"},
+               {"getSystemService", "restart"},     {"set", "restart"},
+               {"finish", "restart"},               {"myPid", "restart"},
+               {"killProcess", "restart"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    ClassCopy copy(c.method);
+    ASSERT_GT(RenameMethod(copy.dir, c.method), 0);
+    EXPECT_EQ(copy.RunChild(c.failing, "no public", false), 0) << "see " << copy.dir.string() << ".log";
   }
 }
 

@@ -397,6 +397,18 @@ TEST(TextFitting, LongTranslationsShrinkIntoTheirBoxRatherThanSpillOrCutWords) {
   EXPECT_EQ(Engine().GetFittedLabel("Play", roomy, 600, 200)->layout.pixelSize, 46) << "what fits keeps its size";
 }
 
+TEST(TextLineBreaking, KoreanBreaksBetweenWordsOnly) {
+  const std::string text = "좌우로 드래그해서 탑을 돌리세요. 빨간 줄무늬 칸에 닿으면 게임 오버!";
+  for (int width = 200; width <= 600; width += 23) {
+    const TextLayout layout = Engine().Layout(text, Style("ko", width));
+    for (std::size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+      const std::uint32_t end = layout.lines[i].end;
+      EXPECT_TRUE(end == text.size() || text[end] == ' ') << "width " << width << ": a line ends inside a word";
+    }
+    EXPECT_EQ(layout.splitWords, 0) << "width " << width;
+  }
+}
+
 TEST(TextLineBreaking, JapaneseLinesNeverStartWithAProlongedSoundMarkOrSmallKana) {
   // Katakana may break between any two letters, but not before ー or a small ッ/ャ.
   const std::string text = "プライバシーポリシーとチェックリストとシャッター";

@@ -86,8 +86,14 @@ ScreenFindings CheckScreen(engine::World& world, const Picture& pic) {
       if (Grown(b, 4).Contains(x, y)) return true;
     return false;
   };
+  // ... except the screens of a service that covers the whole application, drawn over them.
+  auto overBanners = [&](float x, float y) {
+    for (Widget* w : widgets)
+      if (w->layer >= engine::kOverBannersLayer && Grown(w->rect, 4).Contains(x, y)) return true;
+    return false;
+  };
   auto coveredAfter = [&](std::size_t index, float x, float y) {
-    if (underBanner(x, y)) return true;
+    if (widgets[index]->layer < engine::kOverBannersLayer && underBanner(x, y)) return true;
     for (std::size_t j = index + 1; j < widgets.size(); ++j)
       if (Grown(widgets[j]->rect, kReach).Contains(x, y)) return true;
     return false;
@@ -99,8 +105,15 @@ ScreenFindings CheckScreen(engine::World& world, const Picture& pic) {
     for (float fx : {0.05f, 0.95f})
       for (float fy : {0.15f, 0.85f}) {
         float x = b.x + b.w * fx, y = b.y + b.h * fy;
-        ++f.bannerPoints;
         Picture::Pixel got = at(x, y);
+        if (overBanners(x, y)) {
+          if (Distance(want, got) <= 10)
+            f.problems.push_back("banner at (" + std::to_string(b.x) + ", " + std::to_string(b.y) +
+                                 ") shows through the screen over it at (" + std::to_string(x) +
+                                 ", " + std::to_string(y) + ")");
+          continue;
+        }
+        ++f.bannerPoints;
         if (Distance(want, got) > 10)
           f.problems.push_back("banner at (" + std::to_string(b.x) + ", " + std::to_string(b.y) +
                                ") shows " + Text(got) + " at (" + std::to_string(x) + ", " +

@@ -1,6 +1,7 @@
 // The GL context taken away in the middle of a game, as a phone may do while the game is in the
 // background: every GPU resource is built again on the new context, and the next frames are the
 // ones a fresh run draws. Also the resource reader the windowed build uses.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,7 +48,10 @@ class ContextLossTest : public XServerTest {
     options.afterFrame = [&](engine::World&) {
       if (!window) return;
       if (++frames == rebuildAt) {
-        EXPECT_TRUE(window->RebuildGraphics());
+        // What SDL says when it had to make a new context; the window rebuilds on it.
+        SDL_Event reset{};
+        reset.type = SDL_RENDER_DEVICE_RESET;
+        SDL_PushEvent(&reset);
       }
       window->Show();
     };

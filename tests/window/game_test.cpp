@@ -23,6 +23,7 @@ struct GameCase {
   const char* name;
   std::vector<std::string> options;  ///< besides the window, language and seed
   const char* script;
+  bool bannerShows = true;  ///< a banner ad is in sight at the end
 };
 
 // Test names and failure messages show the case by its name.
@@ -50,6 +51,15 @@ const GameCase kCases[] = {
     {"MenuExitConfirmationWithSoundOff",
      {},
      "frames 5\npress SoundOnButton\npress ExitButton\nframes 5\n"},
+    // The games services: their panel, and the service's own screen over everything.
+    {"GamesServicesPanelSignedIn", {}, "frames 5\npress GooglePannelOpen\nframes 5\n"},
+    {"AchievementsScreenOverTheMenuAndItsBanner",
+     {},
+     "frames 5\npress GooglePannelOpen\npress UnlockAchievement_2\npress ShowAchievementUI\nframes 5\n",
+     false},
+    // The two scenes loaded by name only, which hold no banners.
+    {"StageMap", {"--scene", "StageScene"}, "frames 10\n", false},
+    {"TiltToTheGoal", {"--scene", "TiltScene"}, "frames 5\ntilt 1 0.2 -1\nframes 20\n", false},
 };
 
 class GameTest : public XServerTest, public ::testing::WithParamInterface<GameCase> {
@@ -102,9 +112,11 @@ TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
   sim::RunnerOptions options;
   options.echoLog = false;
   options.resources = std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
-  for (std::size_t i = 0; i + 1 < c.options.size(); ++i)
+  for (std::size_t i = 0; i + 1 < c.options.size(); ++i) {
     if (c.options[i] == "--platform" && c.options[i + 1] == "android")
       options.platform = engine::RuntimePlatform::kAndroid;
+    if (c.options[i] == "--scene") options.scene = c.options[i + 1];
+  }
   std::ostringstream out, err;
   sim::Runner replay(options, out, err);
   ASSERT_TRUE(replay.Start()) << err.str();
@@ -116,7 +128,11 @@ TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
   EXPECT_TRUE(found.problems.empty()) << Lines(found.problems);
   EXPECT_GT(found.panelPoints + found.labelsInked + (found.sceneChecked ? 1 : 0), 0)
       << "the world held nothing to look for";
-  EXPECT_GT(found.bannerPoints, 0) << "no banner ad on screen";
+  if (c.bannerShows) {
+    EXPECT_GT(found.bannerPoints, 0) << "no banner ad on screen";
+  } else {
+    EXPECT_EQ(found.bannerPoints, 0) << "a banner ad in sight";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GameTest, ::testing::ValuesIn(kCases),

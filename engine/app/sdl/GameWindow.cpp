@@ -95,6 +95,7 @@ void GameWindow::Detach() {
 
 void GameWindow::ApplyRequests(const SdlEvents::Requests& requests) {
   if (requests.quit) quit_ = true;
+  if (requests.graphicsReset && world_ && !RebuildGraphics()) quit_ = true;
   if (requests.toggleFullScreen) {
     // The player's own switch counts as their choice from now on.
     bool full = !window_->FullScreen();

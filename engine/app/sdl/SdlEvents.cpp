@@ -52,6 +52,9 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
     case SDL_APP_DIDENTERBACKGROUND:
       SetBackground(true);
       return;
+    case SDL_RENDER_DEVICE_RESET:
+      requests_.graphicsReset = true;
+      return;
     case SDL_APP_WILLENTERFOREGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
       SetBackground(false);

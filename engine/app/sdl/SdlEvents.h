@@ -32,6 +32,9 @@ class SdlEvents {
     bool toggleFullScreen = false;
     int pauseChanges = 0;  ///< background/foreground changes (reported through `background`)
     bool background = false;
+    /// SDL had to make a new GL context (a phone back from the background): every GPU resource
+    /// must be built again.
+    bool graphicsReset = false;
   };
 
   /// Takes every waiting event; `box` and `pixelRatio` place the pointer in the frame, and

@@ -164,9 +164,9 @@ void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
        0, icon);
 }
 
-void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, float scale) {
-  instances_.clear();
-  for (std::size_t i = first; i < widgets.size(); ++i) {
+void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
+                       float scale) {
+  for (std::size_t i = first; i < end; ++i) {
     Widget* w = widgets[i];
     Look look = LookOf(*w);
     Rect r = Moved(w->rect, look.dy);
@@ -265,9 +265,14 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
   text_.BeginFrame();
   unsigned generation = atlas_.TextGeneration();
+  // A screen covering the whole application (a service's own) comes over the banners as well.
+  std::size_t over = first;
+  while (over < widgets.size() && widgets[over]->layer < kOverBannersLayer) ++over;
   auto build = [&] {
-    Build(widgets, first, scale);
+    instances_.clear();
+    Build(widgets, first, over, scale);
     BuildBanners(scale);
+    Build(widgets, over, widgets.size(), scale);
   };
   build();
   // A full atlas was started afresh while building: texts placed before that are gone, so the

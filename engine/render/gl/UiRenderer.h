@@ -46,8 +46,9 @@ class UiRenderer {
   /// The banner areas (reference pixels, back to front) drawn over the widgets from the next
   /// Draw() on.
   void SetBanners(std::vector<Rect> areas) { banners_ = std::move(areas); }
-  /// Draws `widgets` (back to front, from `first` on) and then the banners over the current
-  /// viewport, whose height is `viewportHeight` pixels, adding to `stats`.
+  /// Draws `widgets` (back to front, from `first` on), the banners over them and then the widgets
+  /// on kOverBannersLayer and above, over the current viewport, whose height is `viewportHeight`
+  /// pixels, adding to `stats`.
   void Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
             RenderStats& stats);
   /// The language labels are written in (a hint for the choice of fonts).
@@ -72,7 +73,8 @@ class UiRenderer {
   };
 
   Look LookOf(const Widget& widget) const;
-  void Build(const std::vector<Widget*>& widgets, std::size_t first, float pixelsPerReference);
+  void Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
+             float pixelsPerReference);
   void BuildBanners(float pixelsPerReference);
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
