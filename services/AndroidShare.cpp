@@ -58,7 +58,8 @@ void AndroidShare::ShowCopiedNotice() {
     label.rect = kRect;
     label.fontSize = 52;
     label.layer = 1001;
-    label.SetText(kCopiedNotice);
+    label.SetText(noticeText);
+    label.language = noticeLanguage;
     notice_ = notice;
   }
   notice->SetActive(true);
