@@ -163,10 +163,21 @@ try {
   const best = d.prefs.bestscore ?? 0;
   check(typeof score === 'number' && best >= Math.max(score, bestBefore), `score ${score}, best ${best}`);
   await screenshot('gameover.png');
-  // The menu saves the store; the save reaches the browser's storage within a few frames.
+  // The menu saves the store. The browser's storage refuses the first two tries here: the save
+  // is tried again (a second apart) until it is stored, never dropped.
+  await js(`const real = Module.helixStorePrefs; window.helixRefusals = 2; window.helixStores = 0;
+    Module.helixStorePrefs = function () {
+      window.helixStores++;
+      if (window.helixRefusals-- > 0) setTimeout(function () { Module._HelixWebSyncDone(0); }, 0);
+      else real();
+    };`);
+  await dump();  // the log from here on
   check(await tapButton('MainScnen'), 'the menu button is on the game-over panel');
   for (let i = 0; i < 200 && (await dump()).scene !== 'MainScene'; i++) await sleep(20);
+  for (let i = 0; i < 300 && (await js('return window.helixStores;')) < 3; i++) await sleep(20);
   await waitFrames(30);
+  const stores = await js('return window.helixStores;');
+  check(stores >= 3, `a refused store is tried again until it is stored (${stores} tries)`);
 
   await load();
   await waitFrames(10);
