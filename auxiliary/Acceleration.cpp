@@ -1,6 +1,7 @@
 #include "auxiliary/Acceleration.h"
 
 #include "engine/scene/World.h"
+#include "screens/Panels.h"
 
 namespace helix {
 
@@ -21,7 +22,7 @@ void Acceleration::OnFrame() {
 void Acceleration::OnContactBegin(engine::GameObject& other) {
   if (!other.CompareTag("finish")) return;
   GetWorld().GetLog().Info("GameOver");
-  if (engine::GameObject* panel = GameClear.Get()) panel->SetActive(true);
+  Show(GameClear, true);
   GetWorld().GetTime().SetScale(0);
 }
 

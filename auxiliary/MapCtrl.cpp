@@ -5,6 +5,7 @@
 
 #include "engine/scene/World.h"
 #include "scenes/Scenes.h"
+#include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 
 namespace helix {
@@ -22,8 +23,7 @@ void MapCtrl::OnStart() {
   instance = *this;
   // A counter outside the map (damaged, or past the last stage) shows no entry.
   if (playerStage >= 0 && static_cast<std::size_t>(playerStage) < stageMap.size())
-    if (engine::GameObject* entry = stageMap[static_cast<std::size_t>(playerStage)].Get())
-      entry->SetActive(true);
+    Show(stageMap[static_cast<std::size_t>(playerStage)], true);
   if (engine::Label* text = StageNumberText.Get())
     text->SetText("LEVEL : " + std::to_string(StageNumber));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/Compat.h"
 #include "engine/platform/Resources.h"
 #include "engine/scene/World.h"
 
@@ -74,7 +75,7 @@ bool ParseFloat(std::string_view s, float& out) {
   }
   if (i != s.size()) return false;
   double value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  auto [end, ec] = engine::compat::FromChars(s.data(), s.data() + s.size(), value);
   if (ec == std::errc::result_out_of_range) {
     // Beyond even a double: an enormous number is infinite, a vanishing one is zero.
     value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();

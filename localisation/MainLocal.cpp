@@ -7,6 +7,7 @@
 #include "localisation/CSVReader.h"
 #include "localisation/Languages.h"
 #include "localisation/TableText.h"
+#include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 #include "services/AppRestart.h"
 
@@ -54,10 +55,6 @@ constexpr engine::Handle<engine::GameObject> MainLocal::*kButtons[] = {
     &MainLocal::Laguagebuttn25, &MainLocal::Laguagebuttn26, &MainLocal::Laguagebuttn27,
     &MainLocal::Laguagebuttn28, &MainLocal::Laguagebuttn29, &MainLocal::Laguagebuttn30,
 };
-
-void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -120,12 +117,12 @@ void MainLocal::OnStart() {
       if (auto* button = o->GetComponent<engine::Button>()) button->interactable = k != language.number;
 }
 
-void MainLocal::LANGUAGEPannelOpen() { SetShown(LANGUAGEPannelObj, true); }
+void MainLocal::LANGUAGEPannelOpen() { Show(LANGUAGEPannelObj, true); }
 
-void MainLocal::LANGUAGEPannelExit() { SetShown(LANGUAGEPannelObj, false); }
+void MainLocal::LANGUAGEPannelExit() { Show(LANGUAGEPannelObj, false); }
 
 void MainLocal::Pick(int number) {
-  SetShown(LANGUAGEPYesorNo, true);
+  Show(LANGUAGEPYesorNo, true);
   LanguageStats = number;
   GetWorld().Prefs().SetInt(prefs::kLanguageStats, number);
 }
@@ -163,7 +160,7 @@ void MainLocal::CHINESETRADITIONALLANGUAGE() { Pick(30); }
 
 void MainLocal::LanguageOK() {
   engine::World& world = GetWorld();
-  SetShown(LANGUAGEPYesorNo, false);
+  Show(LANGUAGEPYesorNo, false);
   world.Prefs().Save();
   world.Prefs().SetInt(prefs::kLanguageCheck, 1);
   if (world.GetPlatform().IsAndroid()) {
@@ -173,7 +170,7 @@ void MainLocal::LanguageOK() {
   }
 }
 
-void MainLocal::LanguageNO() { SetShown(LANGUAGEPYesorNo, false); }
+void MainLocal::LanguageNO() { Show(LANGUAGEPYesorNo, false); }
 
 void MainLocal::AppRestart() { RestartAppThroughAlarm(GetWorld()); }
 

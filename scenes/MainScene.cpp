@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/scene/World.h"
+#include "localisation/ExtraTexts.h"
 #include "localisation/MainLocal.h"
 #include "scenes/Banners.h"
 #include "scenes/GamesPanel.h"
@@ -25,6 +26,8 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
+constexpr engine::Color kCaptionRim{0.10f, 0.08f, 0.22f, 0.6f};
+
 // A round icon button of the settings row with its caption underneath.
 template <class T>
 engine::GameObject& SettingButton(engine::World& world, std::string_view name, engine::GameObject& parent,
@@ -37,6 +40,9 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
   auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 12, 320, 108},
                          caption, 38, colors::kWhite);
   label.wrap = true;
+  // White on the tinted sky with the tower behind it: a thin dark rim keeps it readable.
+  label.outlineColor = kCaptionRim;
+  label.outlineWidth = 3;
   return button.Object();
 }
 
@@ -59,7 +65,9 @@ void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& men
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
-  ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  auto& heading = ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  heading.outlineColor = kCaptionRim;
+  heading.outlineWidth = 3;
   menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
                                   "sound-on", "SoundONText", "SOUND ON", "SoundOnButton");
   auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
@@ -168,6 +176,7 @@ void BuildMainScene(engine::World& world) {
   BuildInformation(world, canvas, menu);
   BuildPanels(world, canvas, menu, local);
   WireMenuTexts(world, local);
+  PlaceMenuExtraTexts(world);
   menu.basicSound = PlaceMusic(world, "basicSound");
 }
 

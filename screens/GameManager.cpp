@@ -12,6 +12,7 @@
 #include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 #include "screens/ScreenSetUp.h"
+#include "screens/SoundToggle.h"
 #include "services/BannerSwap.h"
 
 namespace helix {
@@ -34,19 +35,10 @@ void GameManager::OnStart() {
   world.GetTime().SetScale(1);
   ScreenOptimization();
   SoundCheck = world.Prefs().GetInt(prefs::kSoundCheck, SoundCheck);
-  if (SoundCheck == 0) {
-    world.GetLog().Info("Sound : 0");
-    Show(SoundOnObj, true);
-    Show(SoundOffObj, false);
-    Show(SoundManager, true);
-    SetMasterVolume(world, 1);
-  }
-  if (SoundCheck == 1) {
-    world.GetLog().Info("Sound : 1");
-    Show(SoundOnObj, false);
-    Show(SoundOffObj, true);
-    Show(SoundManager, false);
-    SetMasterVolume(world, 0);
+  if (SoundCheck == 0 || SoundCheck == 1) {
+    world.GetLog().Info("Sound : " + std::to_string(SoundCheck));
+    Show(SoundManager, SoundCheck == 0);
+    ShowSoundCheck(world, SoundCheck, SoundOnObj, SoundOffObj);
   }
   world.Prefs().Save();
 }
@@ -112,30 +104,13 @@ void GameManager::ReStartButton() {
 void GameManager::MainScnen() { GetWorld().LoadScene("MainScene"); }
 
 void GameManager::SoundOnButton() {
-  engine::World& world = GetWorld();
-  Show(SoundOnObj, false);
-  Show(SoundOffObj, true);
-  SoundCheck = 1;
-  world.Prefs().SetInt(prefs::kSoundCheck, 1);
-  world.Prefs().Save();
-  if (auto* music = basicSound.Get()) music->mute = true;
+  SoundCheck = ChooseSound(GetWorld(), true, SoundOnObj, SoundOffObj, basicSound);
   Show(SoundManager, false);
-  SetMasterVolume(world, 0);
 }
 
 void GameManager::SoundOffButton() {
-  engine::World& world = GetWorld();
-  Show(SoundOnObj, true);
-  Show(SoundOffObj, false);
-  SoundCheck = 0;
-  world.Prefs().SetInt(prefs::kSoundCheck, 0);
-  world.Prefs().Save();
-  if (auto* music = basicSound.Get()) {
-    music->mute = false;
-    music->Play();
-  }
+  SoundCheck = ChooseSound(GetWorld(), false, SoundOnObj, SoundOffObj, basicSound);
   Show(SoundManager, true);
-  SetMasterVolume(world, 1);
 }
 
 // Help shows over the pause panel; while it is read the top banner stands instead of the middle

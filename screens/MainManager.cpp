@@ -10,6 +10,7 @@
 #include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 #include "screens/ScreenSetUp.h"
+#include "screens/SoundToggle.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"
 #include "services/BannerSwap.h"
@@ -28,16 +29,7 @@ void MainManager::OnStart() {
   if (auto* t = bestScoreText.Get()) t->SetText(std::to_string(best));
   if (auto* t = ScoreText.Get()) t->SetText(std::to_string(last));
   SoundCheck = world.Prefs().GetInt(prefs::kSoundCheck, SoundCheck);
-  if (SoundCheck == 0) {
-    SetMasterVolume(world, 1);
-    Show(SoundOnObj, true);
-    Show(SoundOffObj, false);
-  }
-  if (SoundCheck == 1) {
-    SetMasterVolume(world, 0);
-    Show(SoundOnObj, false);
-    Show(SoundOffObj, true);
-  }
+  ShowSoundCheck(world, SoundCheck, SoundOnObj, SoundOffObj);
   world.Prefs().Save();
 }
 
@@ -59,28 +51,11 @@ void MainManager::GameStart() { GetWorld().LoadScene("GameScene"); }
 void MainManager::ScreenOptimization() { ApplyScreenSetUp(GetWorld()); }
 
 void MainManager::SoundOnButton() {
-  engine::World& world = GetWorld();
-  SoundCheck = 1;
-  world.Prefs().SetInt(prefs::kSoundCheck, 1);
-  world.Prefs().Save();
-  Show(SoundOnObj, false);
-  Show(SoundOffObj, true);
-  if (auto* music = basicSound.Get()) music->mute = true;
-  SetMasterVolume(world, 0);
+  SoundCheck = ChooseSound(GetWorld(), true, SoundOnObj, SoundOffObj, basicSound);
 }
 
 void MainManager::SoundOffButton() {
-  engine::World& world = GetWorld();
-  SoundCheck = 0;
-  world.Prefs().SetInt(prefs::kSoundCheck, 0);
-  world.Prefs().Save();
-  Show(SoundOnObj, true);
-  Show(SoundOffObj, false);
-  if (auto* music = basicSound.Get()) {
-    music->mute = false;
-    music->Play();
-  }
-  SetMasterVolume(world, 1);
+  SoundCheck = ChooseSound(GetWorld(), false, SoundOnObj, SoundOffObj, basicSound);
 }
 
 void MainManager::MainHelpButton() { Show(helpObj, true); }

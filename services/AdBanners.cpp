@@ -17,17 +17,23 @@ engine::AdSdk& Sdk(engine::Component& c) {
   return c.GetWorld().GetSystem<engine::AdSystem>().Sdk();
 }
 
+// A scene loaded again brings a copy of its own: the banner of the first one stays, kept across
+// loads, and the copy removes its object.
+template <class Banner>
+void KeepFirst(engine::Handle<Banner>& instance, Banner& self) {
+  if (instance) {
+    self.GetWorld().Remove(self.Object());
+    return;
+  }
+  instance = self;
+  self.GetWorld().KeepAcrossLoads(self.Object());
+}
+
 }  // namespace
 
 void AdmobTop::OnCreate() {
   adsMobCheckingNumber = 0;
-  // A scene loaded again brings a copy of its own: the banner of the first one stays.
-  if (Instance) {
-    GetWorld().Remove(Object());
-    return;
-  }
-  Instance = *this;
-  GetWorld().KeepAcrossLoads(Object());
+  KeepFirst(Instance, *this);
 }
 
 void AdmobTop::OnStart() {
@@ -53,14 +59,7 @@ void AdmobTop::HideBanner() {
   adsMobCheckingNumber = 1;
 }
 
-void AdsMiddle::OnCreate() {
-  if (Instance) {
-    GetWorld().Remove(Object());
-    return;
-  }
-  Instance = *this;
-  GetWorld().KeepAcrossLoads(Object());
-}
+void AdsMiddle::OnCreate() { KeepFirst(Instance, *this); }
 
 void AdsMiddle::OnStart() {
   RequestBanner();

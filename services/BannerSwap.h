@@ -1,6 +1,7 @@
 #pragma once
 // The two procedures by which the screens exchange the top banner and the middle banner. Both act
-// on the kept instances and do nothing when either banner component is missing.
+// on the kept instances: without the top banner they do nothing; without the middle banner the
+// top banner still hides or shows.
 namespace helix {
 
 /// When the top banner is up: the middle banner loads and shows, the top banner hides (state 1).

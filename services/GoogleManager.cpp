@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "screens/Panels.h"
 #include "screens/PrefKeys.h"
 #include "services/GPGSIds.h"
 #include "services/GamesClient.h"
@@ -25,8 +26,8 @@ void GoogleManager::OnStart() {
 }
 
 void GoogleManager::ShowSignedIn(bool signedIn) {
-  if (engine::GameObject* in = GoogleLogins.Get()) in->SetActive(!signedIn);
-  if (engine::GameObject* out = GoogleLogouts.Get()) out->SetActive(signedIn);
+  Show(GoogleLogins, !signedIn);
+  Show(GoogleLogouts, signedIn);
 }
 
 void GoogleManager::Login() {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Compat.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
@@ -232,7 +233,7 @@ inline std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h;
 }
 inline std::uint64_t Mix(std::uint64_t h, float f) {
-  return Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)));
+  return Mix(h, static_cast<std::uint64_t>(compat::BitCast<std::uint32_t>(f)));
 }
 
 /// Names, in each new contact point, which collider of a compound it belongs to (Contacts.cpp).

@@ -110,8 +110,13 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
 
 // Renames without ever replacing an existing file; returns 0 or the errno.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(__EMSCRIPTEN__)
+  // The browser's file systems have no renameat2.
+  int err = ENOSYS;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
+#endif
   if (err != EINVAL && err != ENOSYS) return err;
   // This file system cannot refuse to replace: check first. The window is harmless, as the only
   // other writer of these names would be another copy of the game doing the very same thing.
@@ -181,6 +186,7 @@ bool PrefStore::Open(const fs::path& file) {
   CloseDb();
   file_ = file;
   openFailed_ = false;
+  lastSaveError_.clear();
   if (file_.empty()) {
     // DefaultPrefsPath() found no home folder.
     FallBackToMemory("prefs: no store file was given; keeping preferences in memory only", {});

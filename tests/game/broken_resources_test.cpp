@@ -12,6 +12,7 @@
 #include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
 #include "screens/GameManager.h"
+#include "support/PlayScene.h"
 
 namespace helix {
 namespace {
@@ -34,9 +35,7 @@ TEST(BrokenResourcesTest, EachBrokenClipIsReportedOncePerFolder) {
   std::ofstream(folder / "sounds/win_level.wav", std::ios::binary) << "";
   // game_over.wav is missing altogether.
 
-  GameManager3::ResetShared();
-  AudioManager::instance.Reset();
-  GameManager::instace.Reset();
+  testing_support::ResetGameState();
   engine::World world;
   world.GetLog().SetEcho(false);
   world.GetResources().SetFolder(folder);

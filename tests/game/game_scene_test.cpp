@@ -12,29 +12,14 @@
 #include "gameplay/Ring.h"
 #include "scenes/Scenes.h"
 #include "screens/GameManager.h"
+#include "support/PlayScene.h"
 #include "support/Recorder.h"
 
 namespace helix {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public testing_support::SceneTest {
  protected:
-  void SetUp() override {
-    GameManager3::ResetShared();
-    AudioManager::instance.Reset();
-    GameManager::instace.Reset();
-    world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
-    RegisterScenes(world);
-  }
-  void Load(int level = 0) {
-    if (level > 0) world.Prefs().SetInt("CurrentLevelIndex", level);
-    ASSERT_TRUE(world.LoadSceneNow("GameScene"));
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(kFrame);
-  }
   std::string Text(const char* name) {
     auto* o = world.FindByName(name);
     return o && o->GetComponent<engine::Label>() ? o->GetComponent<engine::Label>()->Text() : "?";
@@ -46,8 +31,6 @@ class GameSceneTest : public ::testing::Test {
   }
   std::vector<std::string> Sounds() { return world.GetSystem<engine::AudioSystem>().TakePlayed(); }
   engine::GameObject& Ball() { return *world.FindWithTag("Player"); }
-
-  engine::World world;
 };
 
 TEST_F(GameSceneTest, FirstLaunchShowsLevelOneAndBuildsSixRingsAndTheLast) {

@@ -14,36 +14,19 @@
 #include "scenes/Palettes.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundFeel.h"
-#include "screens/GameManager.h"
+#include "support/PlayScene.h"
 
 namespace helix {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class PlayFeelTest : public ::testing::Test {
+class PlayFeelTest : public testing_support::SceneTest {
  protected:
-  void SetUp() override {
-    GameManager3::ResetShared();
-    AudioManager::instance.Reset();
-    GameManager::instace.Reset();
-    world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
-    RegisterScenes(world);
-  }
-  void Load(int level = 0) {
-    if (level > 0) world.Prefs().SetInt("CurrentLevelIndex", level);
-    ASSERT_TRUE(world.LoadSceneNow("GameScene"));
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(kFrame);
-  }
   std::vector<ShardFlight*> Pieces() { return world.FindAll<ShardFlight>(); }
   float BouncePitch() {
     for (Sound& s : AudioManager::instance->sounds)
       if (s.name == "bounce") return s.source->pitch;
     return 0;
   }
-  engine::World world;
 };
 
 TEST_F(PlayFeelTest, APassedRingGoesAndLeavesPiecesThatFlyOutAndFade) {

@@ -9,6 +9,7 @@
 #include "gameplay/Ring.h"
 #include "gameplay/Rotator.h"
 #include "screens/GameManager.h"
+#include "support/PlayScene.h"
 
 namespace helix {
 namespace {
@@ -18,9 +19,7 @@ constexpr double kFrame = 1.0 / 60;
 class PlayRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameManager3::ResetShared();
-    AudioManager::instance.Reset();
-    GameManager::instace.Reset();
+    testing_support::ResetGameState();
   }
   /// Drops the fixture's world so that a table of cases can make one world per case.
   void NoFixtureWorld() { owned_.reset(); }

@@ -15,6 +15,7 @@
 #include "screens/GameManager.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"
+#include "support/PlayScene.h"
 
 namespace helix {
 namespace {
@@ -41,11 +42,7 @@ bool Under(const GameObject& o, const GameObject& ancestor) {
 class ScreenLayoutTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    GameManager3::ResetShared();
-    AudioManager::instance.Reset();
-    GameManager::instace.Reset();
-    AdmobTop::Instance.Reset();
-    AdsMiddle::Instance.Reset();
+    testing_support::ResetGameState();
     world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
     RegisterScenes(world);
     ASSERT_TRUE(world.LoadSceneNow(GetParam()));

@@ -13,6 +13,7 @@
 #include "screens/GameManager.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"
+#include "support/PlayScene.h"
 
 namespace helix {
 namespace {
@@ -39,11 +40,7 @@ TEST(SoundSettingTest, EachScreenAppliesTheStoredSettingAtStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " with SoundCheck " +
                  (c.stored ? std::to_string(*c.stored) : std::string("absent")));
-    GameManager3::ResetShared();
-    AudioManager::instance.Reset();
-    GameManager::instace.Reset();
-    AdmobTop::Instance.Reset();
-    AdsMiddle::Instance.Reset();
+    testing_support::ResetGameState();
     engine::World world;
     world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
     if (c.stored) world.Prefs().SetInt("SoundCheck", *c.stored);

@@ -162,23 +162,30 @@ TEST(RunnerTest, WhatTheGameWroteIsSavedInTheBackgroundAndAtEveryEndOfARun) {
   EXPECT_EQ(StoredValue(tmp.File("prefs.sqlite"), "opened"), 2);
 }
 
+// One run of the game itself on a stored preference file: the dump its script ends with.
+void RunGame(const std::string& prefsFile, const char* scene, std::uint64_t seed, const char* text,
+             Json& last) {
+  std::ostringstream out, err;
+  RunnerOptions options;
+  options.echoLog = false;
+  options.scene = scene;
+  options.seed = seed;
+  options.prefsFile = prefsFile;
+  options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
+  Runner runner(options, out, err);
+  ASSERT_TRUE(runner.Start()) << err.str();
+  ParsedScript script = ParseScript(text);
+  ASSERT_TRUE(script.ok()) << script.error;
+  ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
+  auto dump = Json::Parse(out.str());
+  ASSERT_TRUE(dump) << out.str();
+  last = *dump;
+}
+
 TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
   TempFolder tmp;
   auto run = [&](const char* text, Json& last) {
-    std::ostringstream out, err;
-    RunnerOptions options;
-    options.echoLog = false;
-    options.seed = 5;
-    options.prefsFile = tmp.File("prefs.sqlite");
-    options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
-    Runner runner(options, out, err);
-    ASSERT_TRUE(runner.Start()) << err.str();
-    ParsedScript script = ParseScript(text);
-    ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
-    auto dump = Json::Parse(out.str());
-    ASSERT_TRUE(dump) << out.str();
-    last = *dump;
+    RunGame(tmp.File("prefs.sqlite"), "", 5, text, last);
   };
   Json over, menu;
   // The game is closed while the game-over panel stands: nothing in the game saves there.
@@ -198,20 +205,7 @@ TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
 TEST(RunnerTest, TheSoundChoiceSurvivesARestartOnBothScreens) {
   TempFolder tmp;
   auto run = [&](const char* scene, const char* text, Json& last) {
-    std::ostringstream out, err;
-    RunnerOptions options;
-    options.echoLog = false;
-    options.scene = scene;
-    options.prefsFile = tmp.File("prefs.sqlite");
-    options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
-    Runner runner(options, out, err);
-    ASSERT_TRUE(runner.Start()) << err.str();
-    ParsedScript script = ParseScript(text);
-    ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
-    auto dump = Json::Parse(out.str());
-    ASSERT_TRUE(dump) << out.str();
-    last = *dump;
+    RunGame(tmp.File("prefs.sqlite"), scene, 1, text, last);
   };
   Json off, menu, game, on, menuAgain;
   run("MainScene", "frames 2\npress SoundOnButton\ndump\n", off);

@@ -3,6 +3,7 @@
 //
 //   #args --scene GameScene --prefs {tmp}/prefs.sqlite   options ({tmp}: a fresh folder)
 //   #expect 0 objects.GameTitleText.text "HELIX DROP"     dump 0's value at a path, as JSON
+//   #expect-contains 1 log "Sound : 0"                    an array at a path holds the value
 //   #expect-count 2                                       number of dumps printed
 //   #expect-exit 2                                        exit status (default 0)
 //   #expect-stderr line 3: unknown step                   text that standard error must hold
@@ -70,6 +71,7 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
     std::string path;
     std::string json;
     int line;
+    bool contains = false;  ///< the value is one element of an array at the path
   };
   std::vector<Expect> expects;
   int lineNo = 0;
@@ -91,10 +93,11 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
       expectedCount = std::stoi(rest);
     } else if (take("#expect-stderr ", rest)) {
       stderrNeeds.push_back(rest);
-    } else if (take("#expect ", rest)) {
+    } else if (take("#expect ", rest) || take("#expect-contains ", rest)) {
       std::istringstream in(rest);
       Expect e;
       e.line = lineNo;
+      e.contains = line.rfind("#expect-contains ", 0) == 0;
       in >> e.dump >> e.path;
       std::getline(in >> std::ws, e.json);
       expects.push_back(e);
@@ -130,7 +133,14 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
     ASSERT_TRUE(want) << "bad expectation " << e.json;
     const sim::Json* got = dumps[e.dump].Find(e.path);
     ASSERT_NE(got, nullptr) << "no such path in " << dumps[e.dump].Dump();
-    EXPECT_EQ(*got, *want) << "got " << got->Dump() << ", want " << e.json;
+    if (!e.contains) {
+      EXPECT_EQ(*got, *want) << "got " << got->Dump() << ", want " << e.json;
+      continue;
+    }
+    bool found = false;
+    for (std::size_t i = 0; const sim::Json* item = got->Find(std::to_string(i)); ++i)
+      found = found || *item == *want;
+    EXPECT_TRUE(found) << "got " << got->Dump() << ", want it to hold " << e.json;
   }
   fs::remove_all(tmp);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Compat.h"
+
 namespace sim {
 
 Json& Json::Push(Json value) {
@@ -79,7 +81,7 @@ void Json::DumpTo(std::string& out) const {
         out += std::to_string(static_cast<long long>(number_));
       } else {
         char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, number_);
+        auto [p, ec] = engine::compat::ToChars(buf, buf + sizeof buf, number_);
         out.append(buf, p);
       }
       break;
@@ -217,7 +219,7 @@ class Parser {
       out = Json();
     } else {
       double d = 0;
-      auto [p, ec] = std::from_chars(s_.data() + pos_, s_.data() + s_.size(), d);
+      auto [p, ec] = engine::compat::FromChars(s_.data() + pos_, s_.data() + s_.size(), d);
       if (ec != std::errc()) {
         Fail("unexpected character");
       } else {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Compat.h"
+
 namespace sim {
 
 namespace {
@@ -30,7 +32,7 @@ bool ParseInt(const std::string& s, int& out) {
 
 bool ParseFloat(const std::string& s, float& out) {
   // from_chars ignores the locale, so "1.5" means the same on every machine.
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = engine::compat::FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

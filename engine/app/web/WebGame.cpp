@@ -1,0 +1,176 @@
+#include "engine/app/web/WebGame.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+// The page's side (web/pre.js puts these on Module): the browser's storage, the wake lock, the
+// share sheet, new tabs and the reload.
+// clang-format off
+EM_JS(void, HelixWebStore, (), {
+  Module.helixStorePrefs();
+});
+EM_JS(void, HelixWebWakeLock, (int on), {
+  Module.helixWakeLock(!!on);
+});
+EM_JS(void, HelixWebOpenPage, (const char* url), {
+  Module.helixOpenPage(UTF8ToString(url));
+});
+EM_JS(void, HelixWebShare, (const char* text), {
+  Module.helixShare(UTF8ToString(text));
+});
+EM_JS(void, HelixWebReload, (), {
+  Module.helixReload();
+});
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+double NowSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+void OpenPage(const std::string& url) {
+  HelixWebOpenPage(url.c_str());
+}
+
+void Share(const std::string& text) {
+  HelixWebShare(text.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<WebGame> WebGame::Open(int width, int height, Log& log) {
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  // The browser paces the frames.
+  options.vsync = false;
+  auto window = SdlWindow::Open(options, log);
+  if (!window) return nullptr;
+  std::unique_ptr<WebGame> game(new WebGame());
+  game->window_ = std::move(window);
+  game->log_ = &log;
+  return game;
+}
+
+WebGame::~WebGame() {
+  Detach();
+}
+
+bool WebGame::Attach(World& world) {
+  Detach();
+  renderer_ = std::make_unique<GlRenderer>(world.GetLog());
+  if (!renderer_->Init()) {
+    renderer_.reset();
+    return false;
+  }
+  // A phone's GPU pays little for smooth edges; a software WebGL would pay for every sample.
+  renderer_->SetMultisample(window_->SoftwareRenderer() ? 0 : 4);
+  world_ = &world;
+  world.GetPlatform().SetUrlOpener(&OpenPage);
+  // The share sheet where the browser has one, else the clipboard (the game shows its notice).
+  world.GetPlatform().SetClipboardWriter(&Share);
+  stored_ = world.Prefs().Saved();
+  return true;
+}
+
+void WebGame::Detach() {
+  if (world_) {
+    world_->GetPlatform().SetUrlOpener(nullptr);
+    world_->GetPlatform().SetClipboardWriter(nullptr);
+  }
+  renderer_.reset();
+  world_ = nullptr;
+}
+
+void WebGame::KeepPrefsStored(double now) {
+  // Every save reaches the browser's storage: a save made while a store is under way, or one
+  // whose store failed, is stored by a later try; none is dropped.
+  if (!world_ || syncInFlight_) return;
+  const PrefStore::Values& saved = world_->Prefs().Saved();
+  bool changed = !stored_ || saved != *stored_;
+  if (!changed && !syncFailed_) return;
+  if (syncFailed_ && now < retryAt_) return;
+  syncing_ = saved;
+  syncInFlight_ = true;
+  HelixWebStore();
+}
+
+void WebGame::SyncDone(bool ok) {
+  syncInFlight_ = false;
+  if (ok) {
+    stored_ = syncing_;
+    syncFailed_ = false;
+  } else {
+    if (!syncFailed_ && log_) log_->Error("web: the preferences could not be stored; trying again");
+    syncFailed_ = true;
+    retryAt_ = NowSeconds() + kSyncRetrySeconds;
+  }
+  if (reloading_ && !syncFailed_ && world_ && stored_ == world_->Prefs().Saved()) HelixWebReload();
+}
+
+void WebGame::ApplyPlatform() {
+  Platform& platform = world_->GetPlatform();
+  if (platform.NeverSleep() != neverSleep_) {
+    neverSleep_ = platform.NeverSleep();
+    HelixWebWakeLock(neverSleep_ ? 1 : 0);
+  }
+}
+
+void WebGame::HideReport() {
+  if (!world_ || hidden_) return;
+  hidden_ = true;
+  world_->GetPlatform().ReportPause(true);
+  world_->Prefs().Save();
+  KeepPrefsStored(NowSeconds());
+}
+
+void WebGame::ShowReport() {
+  if (!world_ || !hidden_) return;
+  hidden_ = false;
+  world_->GetPlatform().ReportPause(false);
+  // The time spent hidden is not play time.
+  lastFrame_.reset();
+  if (neverSleep_) HelixWebWakeLock(1);
+}
+
+bool WebGame::Step() {
+  if (!world_) return false;
+  double start = NowSeconds();
+  if (reloading_) {
+    KeepPrefsStored(start);
+    return false;
+  }
+  Letterbox box = window_->Frame();
+  // The page reports hiding and showing itself; SDL's own window events for them are not used.
+  events_.Pump(box, window_->PixelRatio(), false);
+  events_.TakeRequests();
+  double seconds = lastFrame_ ? start - *lastFrame_ : 1.0 / 60;
+  lastFrame_ = start;
+  world_->GetInput().BeginFrame(events_.TakeInput());
+  world_->Frame(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  ApplyPlatform();
+  if (world_->GetPlatform().QuitRequested()) {
+    // A page cannot close itself: the game starts afresh, as a phone app restarted would (a new
+    // language takes effect so), once what it saved is stored.
+    world_->Prefs().Save();
+    reloading_ = true;
+    KeepPrefsStored(start);
+    if (!syncInFlight_) HelixWebReload();
+    return false;
+  }
+  renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
+  window_->Swap();
+  ++framesShown_;
+  stats_.Add((NowSeconds() - start) * 1000.0, renderer_->Stats().drawCalls);
+  KeepPrefsStored(start);
+  return true;
+}
+
+}  // namespace engine

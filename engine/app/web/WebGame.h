@@ -1,0 +1,85 @@
+#pragma once
+// The game in a browser page: the SDL window on the page's canvas, its events as the game's
+// input, the renderer, and what only a page can do (the preference file kept in the browser's
+// storage, the wake lock, the share sheet, new tabs, the reload that stands for a restart).
+//
+// The browser calls Step() once per displayed frame (emscripten_set_main_loop); nothing here
+// ever waits. While the page is hidden the browser stops calling, so the page's own hide and
+// show reports (HideReport, ShowReport) carry the background and return to the game.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/sdl/FrameStats.h"
+#include "engine/app/sdl/SdlEvents.h"
+#include "engine/app/sdl/SdlWindow.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+class World;
+
+class WebGame {
+ public:
+  /// Opens the window on the page's canvas (SDL must be started); null, with an error line,
+  /// when there is no WebGL 2 context to be had.
+  static std::unique_ptr<WebGame> Open(int width, int height, Log& log);
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  /// Starts drawing `world`; false when the renderer cannot work in this context. The world
+  /// must outlive Detach().
+  bool Attach(World& world);
+  /// Stops drawing the world; call before the world goes.
+  void Detach();
+
+  /// One frame: events, the world's frame of the real time passed (clamped), drawing, and the
+  /// page's duties (storage, wake lock). False once the game has asked to quit; the page then
+  /// reloads, once the preferences are stored.
+  bool Step();
+  /// The page went out of sight: the game hears of the background, and the preferences are
+  /// saved and stored now (a hidden page may be ended without another word).
+  void HideReport();
+  /// The page is in sight again: the game hears of the return at the next frame.
+  void ShowReport();
+  /// Called by the page when storing the preference file ended; false: it failed and is tried
+  /// again.
+  void SyncDone(bool ok);
+
+  /// Frame times (making and presenting) and draw calls so far.
+  const FrameStats& Stats() const { return stats_; }
+  /// Frames drawn so far.
+  long long FramesShown() const { return framesShown_; }
+
+  /// The longest frame handed to the world, in seconds.
+  static constexpr double kMaxFrameSeconds = 0.1;
+  /// Seconds between tries of a failed store.
+  static constexpr double kSyncRetrySeconds = 1.0;
+
+ private:
+  WebGame() = default;
+  void KeepPrefsStored(double now);
+  void ApplyPlatform();
+
+  std::unique_ptr<SdlWindow> window_;
+  SdlEvents events_;
+  std::unique_ptr<GlRenderer> renderer_;
+  World* world_ = nullptr;
+  Log* log_ = nullptr;
+  FrameStats stats_;
+  long long framesShown_ = 0;
+  std::optional<double> lastFrame_;
+  bool hidden_ = false;
+  bool neverSleep_ = false;
+  bool reloading_ = false;
+  // The saved values last handed to the browser's storage, and the state of that hand-over.
+  std::optional<PrefStore::Values> stored_;
+  PrefStore::Values syncing_;
+  bool syncInFlight_ = false;
+  bool syncFailed_ = false;
+  double retryAt_ = 0;
+};
+
+}  // namespace engine

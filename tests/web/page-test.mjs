@@ -1,0 +1,214 @@
+// The page in headless Chromium (SwiftShader's WebGL 2), driven through chromedriver as a player
+// would: the menu comes up, a tap on PLAY starts the game, drags turn the tower until the ball is
+// lost, the game-over panel is read through the page's own dump hook; a reload finds the best
+// score kept in the browser's storage. Screenshots of the menu and the game-over screen are
+// written for the pixel comparison, and the first frame's time after the page's start is printed.
+//
+//   node tests/web/page-test.mjs PAGE-DIR OUT-DIR
+// Only 127.0.0.1 is reached. A missing browser or driver is a failure, with a message.
+import { spawn, execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+
+const [pageDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) { passed++; console.log(`ok   ${what}`); } else { failed++; console.log(`FAIL ${what}`); }
+  return ok;
+}
+function which(name) {
+  try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { return ''; }
+}
+const chromium = process.env.HELIX_CHROMIUM || which('chromium') || which('chromium-browser');
+const driver = process.env.HELIX_CHROMEDRIVER || which('chromedriver');
+if (!chromium || !driver) {
+  console.error('page-test: Chromium and chromedriver are needed (Debian packages chromium and ' +
+    'chromium-driver; scripts/install-deps installs them); set HELIX_CHROMIUM / HELIX_CHROMEDRIVER ' +
+    'for a browser elsewhere');
+  process.exit(1);
+}
+if (!existsSync(join(pageDir, 'index.html'))) {
+  console.error(`page-test: no page in ${pageDir} (scripts/web --no-serve builds it)`);
+  process.exit(1);
+}
+mkdirSync(outDir, { recursive: true });
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream' };
+const server = createServer((req, res) => {
+  const path = new URL(req.url, 'http://127.0.0.1').pathname;
+  const file = join(pageDir, path === '/' ? 'index.html' : path);
+  if (!file.startsWith(pageDir) || !existsSync(file)) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  res.end(readFileSync(file));
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const pagePort = server.address().port;
+
+const driverPort = 9515 + Math.floor(Math.random() * 2000);
+const driverProc = spawn(driver, [`--port=${driverPort}`, '--allowed-ips=127.0.0.1'], { stdio: 'ignore' });
+const profile = mkdtempSync(join(tmpdir(), 'helix-chromium-'));
+const base = `http://127.0.0.1:${driverPort}`;
+async function call(method, path, body) {
+  const res = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
+    body: body ? JSON.stringify(body) : undefined });
+  const json = await res.json();
+  if (json.value && json.value.error) throw new Error(`${path}: ${json.value.message}`);
+  return json.value;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let session = null;
+async function cleanup() {
+  try { if (session) await call('DELETE', `/session/${session}`); } catch {}
+  driverProc.kill();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+try {
+  for (let i = 0; ; i++) {
+    try { await call('GET', '/status'); break; } catch (e) {
+      if (i > 100) throw new Error('chromedriver did not start');
+      await sleep(100);
+    }
+  }
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--window-size=540,960', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const s = await call('POST', '/session', { capabilities: { alwaysMatch: {
+    browserName: 'chrome', 'goog:chromeOptions': { binary: chromium, args } } } });
+  session = s.sessionId;
+  const js = (script, a = []) => call('POST', `/session/${session}/execute/sync`, { script, args: a });
+  const jsAsync = (script, a = []) => call('POST', `/session/${session}/execute/async`, { script, args: a });
+  await call('POST', `/session/${session}/timeouts`, { script: 30000 });
+  // HELIX_PAGE_LANG runs the same play in another system language (en by default).
+  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
+
+  async function load() {
+    await call('POST', `/session/${session}/url`, { url });
+    // The first frame's time after the page started, in milliseconds.
+    return jsAsync(`const done = arguments[arguments.length - 1];
+      (function poll() {
+        if (window.Module && Module.calledRun && Module._HelixWebFrames() > 0) done(performance.now());
+        else setTimeout(poll, 5);
+      })();`);
+  }
+  const dump = () => js('return Module.helixDump();');
+  async function screenshot(name) {
+    const png = await call('GET', `/session/${session}/screenshot`);
+    writeFileSync(join(outDir, name), Buffer.from(png, 'base64'));
+  }
+  async function canvasPoint(x, y) {
+    return js(`const r = document.getElementById('canvas').getBoundingClientRect();
+      return [Math.round(r.left + arguments[0] * r.width / 1080), Math.round(r.top + arguments[1] * r.height / 1920)];`, [x, y]);
+  }
+  async function touch(steps) {
+    await call('POST', `/session/${session}/actions`, { actions: [{ type: 'pointer', id: 'finger',
+      parameters: { pointerType: 'touch' }, actions: steps }] });
+  }
+  async function tapButton(operation) {
+    const centre = await js('return Module.ccall("HelixWebButtonCentre", "string", ["string"], [arguments[0]]);', [operation]);
+    if (!centre) return false;
+    const [x, y] = await canvasPoint(...centre.split(' ').map(Number));
+    await touch([{ type: 'pointerMove', x, y, duration: 0 }, { type: 'pointerDown', button: 0 },
+      { type: 'pause', duration: 50 }, { type: 'pointerUp', button: 0 }]);
+    return true;
+  }
+  const frames = () => js('return Module._HelixWebFrames();');
+  async function waitFrames(n) {
+    const until = (await frames()) + n;
+    for (let i = 0; i < 2000 && (await frames()) < until; i++) await sleep(10);
+  }
+
+  const firstFrameMs = await load();
+  console.log(`page-test: first frame ${Math.round(firstFrameMs)} ms after the page started`);
+  await waitFrames(30);
+  let d = await dump();
+  check(d.scene === 'MainScene', `the menu comes up (scene ${d.scene})`);
+  await screenshot('menu.png');
+  // Where the game's frame is in the screenshot, for the comparison with the desktop's.
+  const canvasBox = await js(`const r = document.getElementById('canvas').getBoundingClientRect();
+    const k = window.devicePixelRatio || 1;
+    return [r.left * k, r.top * k, r.width * k, r.height * k].map(Math.round);`);
+  const bestBefore = d.prefs.bestscore ?? 0;
+
+  check(await tapButton('GameStart'), 'PLAY is on the menu');
+  for (let i = 0; i < 200 && (await dump()).scene !== 'GameScene'; i++) await sleep(20);
+  d = await dump();
+  check(d.scene === 'GameScene', `a tap on PLAY starts the game (scene ${d.scene})`);
+
+  // Drag back and forth until the ball meets a red segment.
+  const [cx, cy] = await canvasPoint(540, 1300);
+  let over = false;
+  for (let i = 0; i < 60 && !over; i++) {
+    const dx = (i % 2 ? -1 : 1) * 120;
+    await touch([{ type: 'pointerMove', x: cx, y: cy, duration: 0 }, { type: 'pointerDown', button: 0 },
+      { type: 'pointerMove', x: cx + dx, y: cy, duration: 300, origin: 'viewport' },
+      { type: 'pointerUp', button: 0 }]);
+    await waitFrames(20);
+    d = await dump();
+    over = d.play && d.play.gameOver === true;
+  }
+  check(over, 'dragging turns the tower until the ball is lost');
+  await waitFrames(10);
+  d = await dump();
+  const panel = d.objects && d.objects.gameoverPannel;
+  check(panel && panel.shown === true, 'the game-over panel is up');
+  const score = d.prefs.score;
+  const best = d.prefs.bestscore ?? 0;
+  check(typeof score === 'number' && best >= Math.max(score, bestBefore), `score ${score}, best ${best}`);
+  await screenshot('gameover.png');
+  // The menu saves the store; the save reaches the browser's storage within a few frames.
+  check(await tapButton('MainScnen'), 'the menu button is on the game-over panel');
+  for (let i = 0; i < 200 && (await dump()).scene !== 'MainScene'; i++) await sleep(20);
+  await waitFrames(30);
+
+  await load();
+  await waitFrames(10);
+  d = await dump();
+  check(d.prefs.bestscore === best && d.saved && d.saved.bestscore === best,
+    `after a reload the best score ${best} is still there (found ${d.prefs.bestscore})`);
+  // A new language reloads the page, which comes back in it.
+  const texts = (dumped) => Object.values(dumped.objects || {}).map((o) => o.text).filter(Boolean).join('|');
+  const englishTexts = texts(d);
+  await js('window.helixBeforeReload = true;');
+  let picked = await tapButton('LANGUAGEPannelOpen');
+  await waitFrames(5);
+  picked = picked && await tapButton('GERMANLANGUAGE');
+  await waitFrames(5);
+  picked = picked && await tapButton('LanguageOK');
+  check(picked, 'the language chooser offers German and its confirmation');
+  let reloaded = false;
+  for (let i = 0; i < 500 && !reloaded; i++) {
+    await sleep(20);
+    try {
+      reloaded = await js('return !window.helixBeforeReload && !!window.Module && Module.calledRun === true && Module._HelixWebFrames() > 5;');
+    } catch { /* the page is between documents */ }
+  }
+  check(reloaded, 'confirming the language reloads the page');
+  d = await dump();
+  check(d.prefs.LanguageStats === 7 && texts(d) !== englishTexts,
+    `the reloaded page is in German (LanguageStats ${d.prefs.LanguageStats})`);
+  await screenshot('menu-de.png');
+
+  // The frames the page really shows: the browser's pace, drawing included (the median above
+  // counts only the page's own work; WebGL draws in the browser's GPU process).
+  const f0 = await frames(), t0 = Date.now();
+  await sleep(3000);
+  const intervalMs = (Date.now() - t0) / Math.max(1, (await frames()) - f0);
+  const median = await js('return Module._HelixWebFrameMedianMs();');
+  console.log(`page-test: frame median ${median.toFixed(2)} ms of the page's own work, ` +
+    `${intervalMs.toFixed(2)} ms between frames shown (${(1000 / intervalMs).toFixed(1)} a second)`);
+  writeFileSync(join(outDir, 'figures.json'),
+    JSON.stringify({ firstFrameMs, frameMedianMs: median, frameIntervalMs: intervalMs, canvasBox }) + '\n');
+} catch (e) {
+  check(false, `the page test ran to its end: ${e.message}`);
+}
+await cleanup();
+console.log(`page-test: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,119 @@
+// The page's program: the game on the page's canvas, one frame per browser frame. The page
+// (index.html with pre.js) has mounted the browser's storage at /prefs and loaded it before
+// main runs; the resources and fonts are preloaded at /resources and /fonts.
+//
+// Arguments come from the page's address: ?lang=CODE&seed=N&scene=NAME.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/app/sdl/SdlSession.h"
+#include "engine/app/web/WebGame.h"
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
+#include "tools/sim/Runner.h"
+
+namespace {
+
+struct Page {
+  engine::SdlSession sdl;
+  std::unique_ptr<engine::WebGame> game;
+  std::unique_ptr<sim::Runner> runner;
+  std::string dump;
+};
+
+// The page lives until the tab closes: nothing here is ever destroyed.
+Page* page = nullptr;
+
+void Frame() {
+  if (page && page->game) page->game->Step();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The page went out of sight (visibilitychange, pagehide).
+EMSCRIPTEN_KEEPALIVE void HelixWebHidden() {
+  if (page && page->game) page->game->HideReport();
+}
+/// The page is in sight again.
+EMSCRIPTEN_KEEPALIVE void HelixWebShown() {
+  if (page && page->game) page->game->ShowReport();
+}
+/// Storing the preference file ended (1: stored).
+EMSCRIPTEN_KEEPALIVE void HelixWebSyncDone(int ok) {
+  if (page && page->game) page->game->SyncDone(ok != 0);
+}
+/// The runner's dump of the game as it is now, as one JSON line; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* HelixWebDump() {
+  if (!page || !page->runner) return "null";
+  page->dump = page->runner->Dump().Dump();
+  return page->dump.c_str();
+}
+/// The centre of the first shown button bound to `operation`, in reference pixels, as "x y"
+/// ("" when there is none); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
+  static std::string text;
+  text.clear();
+  if (!page || !page->runner) return text.c_str();
+  for (engine::GameObject* o : page->runner->GetWorld().Objects()) {
+    if (o->IsRemoved() || o->IsTemplate() || !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<engine::Button*>(c.get());
+      if (!b || b->Operation() != operation) continue;
+      text = std::to_string(b->rect.CenterX()) + " " + std::to_string(b->rect.CenterY());
+      return text.c_str();
+    }
+  }
+  return text.c_str();
+}
+/// Frames drawn so far.
+EMSCRIPTEN_KEEPALIVE double HelixWebFrames() {
+  return page && page->game ? static_cast<double>(page->game->FramesShown()) : 0.0;
+}
+/// The median milliseconds of making and presenting a frame so far.
+EMSCRIPTEN_KEEPALIVE double HelixWebFrameMedianMs() {
+  return page && page->game ? page->game->Stats().Median() : 0.0;
+}
+}
+
+int main(int argc, char** argv) {
+  page = new Page();
+  if (!page->sdl.Ok()) {
+    std::cerr << "helix: cannot start the display: " << page->sdl.Error() << "\n";
+    return 1;
+  }
+  sim::RunnerOptions run;
+  run.program = "helix";
+  run.resources = "/resources";
+  run.prefsFile = "/prefs/prefs.sqlite";
+  run.lang = "en";
+  run.seed = engine::Random::ClockSeed();
+  int width = 540, height = 960;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string key = argv[i], value = argv[i + 1];
+    if (key == "--lang") run.lang = engine::Platform::LanguageFromLocale(value);
+    if (key == "--seed") run.seed = std::stoull(value);
+    if (key == "--scene") run.scene = value;
+    if (key == "--width") width = std::stoi(value);
+    if (key == "--height") height = std::stoi(value);
+  }
+  bool failed = false;
+  run.prepareWorld = [&](engine::World& world) {
+    world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
+    page->game = engine::WebGame::Open(width, height, world.GetLog());
+    failed = !page->game || !page->game->Attach(world);
+  };
+  page->runner = std::make_unique<sim::Runner>(run, std::cout, std::cerr);
+  if (!page->runner->Start() || failed) {
+    std::cerr << "helix: the game could not start (see the log)\n";
+    return 1;
+  }
+  emscripten_set_main_loop(&Frame, 0, 1);
+  return 0;
+}

@@ -1,0 +1,94 @@
+// The page's side of the game (linked with --pre-js): the browser's storage for the preference
+// file, the sound unlock, the wake lock, the share sheet, new tabs and the reload.
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.preRun = Module.preRun || [];
+
+// Fonts and ICU's data are found where they were preloaded.
+Module.preRun.push(function () {
+  ENV.FONTCONFIG_FILE = '/fonts/fonts.conf';
+  ENV.ICU_DATA = '/icu';
+});
+
+// The preference file lives in IndexedDB (IDBFS at /prefs) and is loaded before the game starts.
+Module.preRun.push(function () {
+  FS.mkdir('/prefs');
+  FS.mount(IDBFS, {}, '/prefs');
+  addRunDependency('helix-prefs');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('helix: the stored preferences could not be read: ' + err);
+    removeRunDependency('helix-prefs');
+  });
+});
+
+Module.helixStorePrefs = function () {
+  FS.syncfs(false, function (err) {
+    if (err) console.warn('helix: storing the preferences failed: ' + err);
+    Module._HelixWebSyncDone(err ? 0 : 1);
+  });
+};
+
+// Browsers keep sound off until the first touch or click.
+(function () {
+  function unlock() {
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+      }
+    }
+  }
+  ['touchend', 'click', 'keydown'].forEach(function (name) {
+    window.addEventListener(name, unlock, { capture: true });
+  });
+})();
+
+var helixWakeLock = null;
+var helixWantWake = false;
+Module.helixWakeLock = function (on) {
+  helixWantWake = on;
+  if (!on) {
+    if (helixWakeLock) helixWakeLock.release();
+    helixWakeLock = null;
+    return;
+  }
+  if (navigator.wakeLock && !helixWakeLock && document.visibilityState === 'visible') {
+    navigator.wakeLock.request('screen').then(function (lock) {
+      helixWakeLock = lock;
+      lock.addEventListener('release', function () { helixWakeLock = null; });
+    }).catch(function () {});
+  }
+};
+
+Module.helixOpenPage = function (url) {
+  window.open(url, '_blank', 'noopener');
+};
+
+Module.helixShare = function (text) {
+  if (navigator.share) {
+    navigator.share({ text: text }).catch(function () {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(text).catch(function () {});
+  }
+};
+
+Module.helixReload = function () {
+  window.location.reload();
+};
+
+document.addEventListener('visibilitychange', function () {
+  if (!Module.calledRun) return;
+  if (document.visibilityState === 'hidden') {
+    Module._HelixWebHidden();
+  } else {
+    Module._HelixWebShown();
+    if (helixWantWake) Module.helixWakeLock(true);
+  }
+});
+window.addEventListener('pagehide', function () {
+  if (Module.calledRun) Module._HelixWebHidden();
+});
+
+// The page's dump hook: what the scenario runner's "dump" step prints, as an object.
+Module.helixDump = function () {
+  return JSON.parse(UTF8ToString(Module._HelixWebDump()));
+};
