@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/scene/World.h"
+#include "localisation/ExtraTexts.h"
 #include "localisation/MainLocal.h"
 #include "scenes/Banners.h"
 #include "scenes/GamesPanel.h"
@@ -175,6 +176,7 @@ void BuildMainScene(engine::World& world) {
   BuildInformation(world, canvas, menu);
   BuildPanels(world, canvas, menu, local);
   WireMenuTexts(world, local);
+  PlaceMenuExtraTexts(world);
   menu.basicSound = PlaceMusic(world, "basicSound");
 }
 

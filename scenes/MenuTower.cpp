@@ -60,8 +60,8 @@ void PlaceMenuTower(engine::World& world, engine::GameObject& canvas) {
   // Seen from further off than in play and a little lower, so the tower stands behind the
   // lower part of the menu, under the title.
   auto& cameraObj = world.CreateObject("MenuCamera");
-  cameraObj.SetPosition({0, 3.0f, -21.0f});
-  cameraObj.SetRotation(engine::Quat::Euler(22, 0, 0));
+  cameraObj.SetPosition({0, 1.0f, -15.5f});
+  cameraObj.SetRotation(engine::Quat::Euler(20, 0, 0));
   auto& camera = cameraObj.AddComponent<engine::Camera>();
   camera.verticalFovDegrees = kCameraFov;
   // The menu's own sky, deep enough under its white captions whatever the level's palette; the

@@ -47,7 +47,9 @@ void AndroidShare::ShowCopiedNotice() {
   if (!notice) {
     // Made on first use in the scene of this button, above everything else on screen, in the
     // quiet band between the play row and the settings row.
-    constexpr engine::Rect kRect{290, 965, 500, 115};
+    // Wide enough for the longer translations, which still keep clear of the pill's round ends.
+    constexpr engine::Rect kRect{240, 965, 600, 115};
+    constexpr float kInset = 40;
     notice = &world.CreateObject(kNoticeName);
     auto& image = notice->AddComponent<engine::Image>();
     image.rect = kRect;
@@ -55,10 +57,11 @@ void AndroidShare::ShowCopiedNotice() {
     image.blocksPointer = false;
     image.layer = 1000;
     auto& label = world.CreateObject(std::string(kNoticeName) + "Label", notice).AddComponent<engine::Label>();
-    label.rect = kRect;
+    label.rect = {kRect.x + kInset, kRect.y, kRect.w - 2 * kInset, kRect.h};
     label.fontSize = 52;
     label.layer = 1001;
-    label.SetText(kCopiedNotice);
+    label.SetText(noticeText);
+    label.language = noticeLanguage;
     notice_ = notice;
   }
   notice->SetActive(true);

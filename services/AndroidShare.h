@@ -1,6 +1,7 @@
 #pragma once
 // The share button: on a phone, the system's app chooser for the store link; on desktop, the
 // link goes to the clipboard and a short notice says so.
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -26,6 +27,9 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   static constexpr float kNoticeSeconds = 2.0f;
   /// The notice's object name.
   static constexpr std::string_view kNoticeName = "ShareNotice";
+  /// What the notice says, and the BCP 47 tag of its language (the menu's localisation sets both).
+  std::string noticeText{kCopiedNotice};
+  std::string noticeLanguage;
 
   /// Opens the chooser through the Android bridge; a failing call releases every handle opened
   /// so far and throws. Without a bridge: copies `body` to the clipboard and shows the notice.

@@ -118,8 +118,11 @@ class World {
   };
   /// What changed since `cursor`: systems re-read only those subtrees instead of everything.
   ChangeSpan ChangesSince(JournalCursor cursor) const;
-  /// The cursor after the newest record.
-  JournalCursor JournalEnd() const { return journalBase_ + journal_.size(); }
+  /// The cursor after the newest record (from here on, what changes gets records of its own).
+  JournalCursor JournalEnd() const {
+    journalSealed_ = journal_.size();
+    return journalBase_ + journal_.size();
+  }
 
   // ---- creation batches ----
   /// While a batch is open, creation steps wait; they run, in creation order, when the last

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "localisation/CSVReader.h"
+#include "localisation/ExtraTexts.h"
 #include "localisation/Languages.h"
 #include "localisation/MainLocal.h"
 #include "localisation/StageLocal.h"
@@ -369,6 +370,21 @@ TEST(LanguagesTest, TheTablesHoldEveryLanguageInOrderAndTextInEveryUsedCell) {
         const auto& text = std::get<std::string>(table.at(r).at(std::string(l.columnKey)));
         EXPECT_FALSE(text.empty() || text.rfind("unused", 0) == 0) << name << " row " << r << " " << l.columnKey;
       }
+  }
+  // The menu's extra texts, found by their rows' names: each name once, text in every language.
+  CsvTable menu = CSVReader::Read(resources, "expp");
+  std::vector<std::string> named{"link_copied"};
+  for (const ExtraTexts::Entry& e : MenuExtraTexts()) named.push_back(e.row);
+  for (const std::string& name : named) {
+    const CsvRow* found = nullptr;
+    int count = 0;
+    for (const CsvRow& row : menu)
+      if (std::get<std::string>(row.at("name")) == name) found = &row, ++count;
+    ASSERT_EQ(count, 1) << name;
+    for (const LanguageInfo& l : kLanguages) {
+      const auto& text = std::get<std::string>(found->at(std::string(l.columnKey)));
+      EXPECT_FALSE(text.empty() || text.rfind("unused", 0) == 0 || text.rfind(" ", 0) == 0) << name << " " << l.columnKey;
+    }
   }
 }
 

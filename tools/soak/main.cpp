@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     }
     long now = MemoryInUseKb();
     inUse.push_back(now);
-    std::printf("{\"retries\":%lld,\"frames\":%lld,\"inUseKb\":%ld,\"peakKb\":%ld}\n", done,
+    std::printf("{\"retries\":%lld,\"frame\":%lld,\"inUseKb\":%ld,\"peakKb\":%ld}\n", done,
                 runner.GetWorld().FrameNumber(), now, PeakKb());
     std::fflush(stdout);
   }

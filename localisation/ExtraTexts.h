@@ -1,0 +1,44 @@
+#pragma once
+// Texts a screen shows that its own localisation does not write (the exit question, the games
+// services panel, the share notice): at start each named label gets its row of the screen's string
+// table in the display language, chosen as both screens choose it. Rows are found by their first
+// cell, so they can sit in any free row of the table.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class World;
+}
+
+namespace helix {
+
+class ExtraTexts : public engine::ComponentOf<ExtraTexts> {
+ public:
+  /// One label and the row that holds its text.
+  struct Entry {
+    std::string label;  ///< the label's object name ("EscapeExitText")
+    std::string row;    ///< the row's first cell ("exit_question")
+  };
+
+  /// The string table resource ("expp").
+  std::string table;
+  /// The labels to write.
+  std::vector<Entry> entries;
+  /// The row of the desktop share notice's text (empty: the notice keeps its own).
+  std::string shareNoticeRow;
+
+  /// Reads the table and writes every label, or none when anything is missing (then throws).
+  void OnStart() override;
+};
+
+/// The menu's extra texts and where they stand in "expp".
+std::span<const ExtraTexts::Entry> MenuExtraTexts();
+
+/// Adds the menu's ExtraTexts to the scene being built.
+void PlaceMenuExtraTexts(engine::World& world);
+
+}  // namespace helix

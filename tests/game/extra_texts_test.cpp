@@ -1,0 +1,169 @@
+// The menu's extra texts (exit question, games services panel, share notice): on the real menu
+// they follow the display language and touch nothing else; a damaged table leaves them as built.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Widgets.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/GameManager3.h"
+#include "localisation/CSVReader.h"
+#include "localisation/ExtraTexts.h"
+#include "localisation/Languages.h"
+#include "scenes/Ui.h"
+#include "screens/GameManager.h"
+#include "services/AdmobTop.h"
+#include "services/AdsMiddle.h"
+#include "services/AndroidShare.h"
+
+namespace helix {
+
+void BuildMainScene(engine::World& world);
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+const std::string kResources = HELIX_SOURCE_DIR "/resources";
+const std::string kFixtures = HELIX_SOURCE_DIR "/tests/fixtures/tables";
+
+struct Shown {
+  std::string text, language;
+  bool operator==(const Shown&) const = default;
+};
+using Snapshot = std::map<std::string, Shown>;
+
+// Every label of the menu by object name after its first frame in system language `system`,
+// with or without the extra texts, and the share notice after a desktop share.
+Snapshot Menu(const std::string& system, bool withExtra) {
+  GameManager3::ResetShared();
+  AudioManager::instance.Reset();
+  GameManager::instace.Reset();
+  AdmobTop::Instance.Reset();
+  AdsMiddle::Instance.Reset();
+  engine::World world;
+  world.GetLog().SetEcho(false);
+  world.GetResources().SetFolder(kResources);
+  world.GetPlatform().SetSystemLanguage(system);
+  world.RegisterScene("MainScene", 0, [withExtra](engine::World& w) {
+    BuildMainScene(w);
+    if (!withExtra) w.FindByName("ExtraTexts")->SetActive(false);
+  });
+  EXPECT_TRUE(world.LoadSceneNow("MainScene"));
+  world.Frame(kFrame);
+  world.FindByName("AndroidShare")->GetComponent<AndroidShare>()->Share();
+  Snapshot out;
+  for (engine::GameObject* o : world.Objects()) {
+    if (o->IsRemoved() || o->IsTemplate() || o->IsCopy()) continue;
+    if (auto* label = o->GetComponent<engine::Label>()) out[o->Name()] = {label->Text(), label->language};
+  }
+  return out;
+}
+
+std::string Cell(const std::string& row, std::string_view column) {
+  engine::Log log;
+  log.SetEcho(false);
+  engine::Resources resources(log);
+  resources.SetFolder(kResources);
+  for (const CsvRow& r : CSVReader::Read(resources, "expp"))
+    if (std::get<std::string>(r.at("name")) == row) return std::get<std::string>(r.at(std::string(column)));
+  return "(no row " + row + ")";
+}
+
+TEST(ExtraTextsTest, TheMenusExtraLabelsFollowTheLanguageAndNothingElseChanges) {
+  const std::pair<const char*, int> cases[] = {{"de", 7}, {"ja", 2}, {"ar", 4}, {"th", 26}, {"zh-TW", 30}};
+  for (const auto& [system, number] : cases) {
+    const LanguageInfo& language = *LanguageByNumber(number);
+    Snapshot with = Menu(system, true), without = Menu(system, false);
+    std::map<std::string, std::string> extra;
+    for (const ExtraTexts::Entry& e : MenuExtraTexts()) extra[e.label] = e.row;
+    extra["ShareNoticeLabel"] = "link_copied";
+    for (const auto& [name, row] : extra) {
+      ASSERT_TRUE(with.count(name)) << system << ": no label " << name;
+      EXPECT_EQ(with[name], (Shown{Cell(row, language.columnKey), std::string(language.fontTag)}))
+          << system << ": " << name;
+      EXPECT_NE(with[name].text, without[name].text) << system << ": " << name << " is still as built";
+    }
+    for (const auto& [name, shown] : without) {
+      if (extra.count(name)) continue;
+      EXPECT_EQ(with[name], shown) << system << ": " << name << " was touched";
+    }
+    // The games-services line is the client's own, whatever the language.
+    EXPECT_EQ(with["LogText"].language, without["LogText"].language) << system;
+  }
+}
+
+// A menu of only the labels the extra texts write, as built: "scene <name>".
+class ExtraTextsFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.GetLog().SetEcho(false);
+    world.RegisterScene("Menu", 0, [](engine::World& w) {
+      w.CreateObject("AndroidShare").AddComponent<AndroidShare>();
+      for (const ExtraTexts::Entry& e : MenuExtraTexts())
+        ui::Text(w, e.label, nullptr, {0, 0, 100, 100}, "scene " + e.label, 40);
+      PlaceMenuExtraTexts(w);
+    });
+  }
+  void Start(const std::string& folder, const char* system) {
+    world.GetResources().SetFolder(folder);
+    world.GetPlatform().SetSystemLanguage(system);
+    ASSERT_TRUE(world.LoadSceneNow("Menu"));
+    world.Frame(kFrame);
+  }
+  std::string Text(const std::string& name) {
+    return world.FindByName(name)->GetComponent<engine::Label>()->Text();
+  }
+  std::vector<std::string> NewErrors() {
+    std::vector<std::string> out;
+    for (const auto& line : world.GetLog().TakeNew())
+      if (line.level == engine::LogLevel::kError) out.push_back(line.text);
+    return out;
+  }
+  std::string NoticeText() { return world.FindByName("AndroidShare")->GetComponent<AndroidShare>()->noticeText; }
+  engine::World world;
+};
+
+TEST_F(ExtraTextsFailureTest, ADamagedTableLeavesEveryLabelAsBuiltWithOneErrorLine) {
+  struct Case {
+    const char* folder;
+    const char* why;
+    std::size_t lines;  // a missing resource is also reported by the resource loader
+  };
+  const Case cases[] = {
+      {"", "string table \"expp\" not found", 2},
+      {"/extra_missing", "no row named \"one_leaderboard\"", 1},
+      {"/extra_numbers", "a number", 1},
+      {"/narrow", "no row named \"exit_question\"", 1},  // a menu table from before these rows
+  };
+  for (const auto& [folder, why, lines] : cases) {
+    Start(kFixtures + folder, "ko");
+    for (const ExtraTexts::Entry& e : MenuExtraTexts()) EXPECT_EQ(Text(e.label), "scene " + e.label) << folder;
+    EXPECT_EQ(NoticeText(), AndroidShare::kCopiedNotice) << folder;
+    auto errors = NewErrors();
+    ASSERT_EQ(errors.size(), lines) << folder;
+    EXPECT_NE(errors.back().find(why), std::string::npos) << folder << ": " << errors.back();
+  }
+}
+
+TEST_F(ExtraTextsFailureTest, TheOtherColumnOfATableWithANumberStillReads) {
+  Start(kFixtures + "/extra_numbers", "en");
+  EXPECT_TRUE(NewErrors().empty());
+  for (const ExtraTexts::Entry& e : MenuExtraTexts()) EXPECT_EQ(Text(e.label), "en " + e.row);
+  EXPECT_EQ(NoticeText(), "en link_copied");
+  // A language the table has no column for.
+  Start(kFixtures + "/extra_numbers", "de");
+  auto errors = NewErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no such cell"), std::string::npos) << errors[0];
+  for (const ExtraTexts::Entry& e : MenuExtraTexts()) EXPECT_EQ(Text(e.label), "scene " + e.label);
+  // A device language with no texts selects nothing: the labels stay, nothing is logged.
+  Start(kFixtures + "/extra_numbers", "uk");
+  EXPECT_TRUE(NewErrors().empty());
+  for (const ExtraTexts::Entry& e : MenuExtraTexts()) EXPECT_EQ(Text(e.label), "scene " + e.label);
+}
+
+}  // namespace
+}  // namespace helix
