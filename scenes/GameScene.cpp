@@ -244,7 +244,7 @@ void BuildGameScene(engine::World& world) {
   ball.SetPosition({0, kBallStartHeight, -kBallOrbit});
   auto& ballRenderer = ball.AddComponent<engine::MeshRenderer>();
   ballRenderer.mesh = engine::meshes::Sphere(kBallRadius, 16, 24);
-  ballRenderer.sharedMaterial = engine::MakeMaterial("Ball", {1.0f, 0.52f, 0.16f, 1});
+  ballRenderer.sharedMaterial = engine::MakeMaterial("Ball", colors::kBall);
   AddBallBody(ball, kBallRadius);
   auto& player = ball.AddComponent<Player>();
   player.bounceForce = kBounceForce;

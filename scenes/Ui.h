@@ -21,7 +21,8 @@ inline constexpr engine::Color kBad{0.93f, 0.27f, 0.33f, 1};
 inline constexpr engine::Color kSoft{0.92f, 0.93f, 0.97f, 1};
 inline constexpr engine::Color kSky{0.36f, 0.62f, 0.93f, 1};
 inline constexpr engine::Color kCalm{0.42f, 0.48f, 0.62f, 1};
-// The tower's own colours, for the pictures that explain them.
+// The tower's own colours (the ring materials and the ball take them; the level palettes then
+// recolour the safe segments), for the pictures that explain them.
 inline constexpr engine::Color kSafeRing{0.24f, 0.70f, 0.96f, 1};
 inline constexpr engine::Color kUnsafeRing{0.95f, 0.25f, 0.32f, 1};
 inline constexpr engine::Color kLastRing{1.0f, 0.78f, 0.20f, 1};
