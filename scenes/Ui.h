@@ -50,6 +50,12 @@ engine::GameObject& Backdrop(engine::World& world, std::string_view name, engine
 engine::GameObject& Card(engine::World& world, std::string_view name, engine::GameObject* parent,
                          engine::Rect rect);
 
+/// A yes/no question: a Backdrop named `name` holding a card (`cardName`, else "<name>Card") in
+/// the middle of the screen, below the middle banner; the question and its buttons go on it
+/// (y 740 to 1340).
+engine::GameObject& Confirmation(engine::World& world, std::string_view name, engine::GameObject& canvas,
+                                 std::string_view cardName = {});
+
 /// What a button shows besides its face.
 struct ButtonLook {
   std::string_view caption = {};      ///< text on the face ("" for an icon button)
