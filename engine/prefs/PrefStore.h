@@ -78,7 +78,7 @@ class PrefStore {
   };
 
   struct FileId {
-    unsigned long device = 0, inode = 0;
+    std::uint64_t device = 0, inode = 0;
     bool operator==(const FileId&) const = default;
   };
 

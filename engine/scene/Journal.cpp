@@ -40,7 +40,8 @@ World::ChangeSpan World::ChangesSince(JournalCursor cursor) const {
     span.complete = false;
     return span;
   }
-  span.begin = journal_.data() + std::min<std::size_t>(cursor - journalBase_, journal_.size());
+  span.begin = journal_.data() +
+               static_cast<std::size_t>(std::min<std::uint64_t>(cursor - journalBase_, journal_.size()));
   return span;
 }
 

@@ -86,7 +86,8 @@ try {
   const js = (script, a = []) => call('POST', `/session/${session}/execute/sync`, { script, args: a });
   const jsAsync = (script, a = []) => call('POST', `/session/${session}/execute/async`, { script, args: a });
   await call('POST', `/session/${session}/timeouts`, { script: 30000 });
-  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=en`;
+  // HELIX_PAGE_LANG runs the same play in another system language (en by default).
+  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
 
   async function load() {
     await call('POST', `/session/${session}/url`, { url });
@@ -130,6 +131,10 @@ try {
   let d = await dump();
   check(d.scene === 'MainScene', `the menu comes up (scene ${d.scene})`);
   await screenshot('menu.png');
+  // Where the game's frame is in the screenshot, for the comparison with the desktop's.
+  const canvasBox = await js(`const r = document.getElementById('canvas').getBoundingClientRect();
+    const k = window.devicePixelRatio || 1;
+    return [r.left * k, r.top * k, r.width * k, r.height * k].map(Math.round);`);
   const bestBefore = d.prefs.bestscore ?? 0;
 
   check(await tapButton('GameStart'), 'PLAY is on the menu');
@@ -168,9 +173,39 @@ try {
   d = await dump();
   check(d.prefs.bestscore === best && d.saved && d.saved.bestscore === best,
     `after a reload the best score ${best} is still there (found ${d.prefs.bestscore})`);
+  // A new language reloads the page, which comes back in it.
+  const texts = (dumped) => Object.values(dumped.objects || {}).map((o) => o.text).filter(Boolean).join('|');
+  const englishTexts = texts(d);
+  await js('window.helixBeforeReload = true;');
+  let picked = await tapButton('LANGUAGEPannelOpen');
+  await waitFrames(5);
+  picked = picked && await tapButton('GERMANLANGUAGE');
+  await waitFrames(5);
+  picked = picked && await tapButton('LanguageOK');
+  check(picked, 'the language chooser offers German and its confirmation');
+  let reloaded = false;
+  for (let i = 0; i < 500 && !reloaded; i++) {
+    await sleep(20);
+    try {
+      reloaded = await js('return !window.helixBeforeReload && !!window.Module && Module.calledRun === true && Module._HelixWebFrames() > 5;');
+    } catch { /* the page is between documents */ }
+  }
+  check(reloaded, 'confirming the language reloads the page');
+  d = await dump();
+  check(d.prefs.LanguageStats === 7 && texts(d) !== englishTexts,
+    `the reloaded page is in German (LanguageStats ${d.prefs.LanguageStats})`);
+  await screenshot('menu-de.png');
+
+  // The frames the page really shows: the browser's pace, drawing included (the median above
+  // counts only the page's own work; WebGL draws in the browser's GPU process).
+  const f0 = await frames(), t0 = Date.now();
+  await sleep(3000);
+  const intervalMs = (Date.now() - t0) / Math.max(1, (await frames()) - f0);
   const median = await js('return Module._HelixWebFrameMedianMs();');
-  console.log(`page-test: frame median ${median.toFixed(2)} ms`);
-  writeFileSync(join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs, frameMedianMs: median }) + '\n');
+  console.log(`page-test: frame median ${median.toFixed(2)} ms of the page's own work, ` +
+    `${intervalMs.toFixed(2)} ms between frames shown (${(1000 / intervalMs).toFixed(1)} a second)`);
+  writeFileSync(join(outDir, 'figures.json'),
+    JSON.stringify({ firstFrameMs, frameMedianMs: median, frameIntervalMs: intervalMs, canvasBox }) + '\n');
 } catch (e) {
   check(false, `the page test ran to its end: ${e.message}`);
 }

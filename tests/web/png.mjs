@@ -44,6 +44,11 @@ export function readPng(file) {
   return { width, height, rgb };
 }
 
+/// The part of `img` at x, y of size w × h.
+export function crop(img, [x, y, w, h]) {
+  return { width: w, height: h, rgb: (px, py) => img.rgb(x + px, y + py) };
+}
+
 /// Mean absolute difference per channel (0-255) between the two images averaged over cols x rows
 /// blocks, and the share of blocks that differ by more than `far`.
 export function compare(a, b, cols = 54, rows = 96, far = 40) {

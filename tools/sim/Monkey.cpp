@@ -46,14 +46,14 @@ class Monkey {
     std::uint64_t roll = Below(100);
     if (roll < 35 && !pressable.empty()) {
       s.kind = StepKind::kPress;
-      s.word = pressable[Below(pressable.size())];
+      s.word = pressable[static_cast<std::size_t>(Below(pressable.size()))];
     } else if (roll < 55) {
       s.kind = StepKind::kTap;
       s.x = static_cast<float>(Below(1080));
       s.y = static_cast<float>(Below(1920));
     } else if (roll < 70) {
       s.kind = StepKind::kDrag;
-      float distance = kDragDistances[Below(kDragDistances.size())];
+      float distance = kDragDistances[static_cast<std::size_t>(Below(kDragDistances.size()))];
       s.x = Below(2) == 0 ? distance : -distance;
       s.count = 1 + static_cast<int>(Below(40));
     } else if (roll < 80) {
@@ -69,13 +69,13 @@ class Monkey {
       s.word = Below(2) == 0 ? "android" : "desktop";
     } else if (roll < 95) {
       s.kind = StepKind::kLang;
-      s.word = kLanguages[Below(kLanguages.size())];
+      s.word = kLanguages[static_cast<std::size_t>(Below(kLanguages.size()))];
     } else if (roll < 97) {
       s.kind = StepKind::kBot;
-      s.word = std::array<const char*, 3>{"win", "lose", "off"}[Below(3)];
+      s.word = std::array<const char*, 3>{"win", "lose", "off"}[static_cast<std::size_t>(Below(3))];
     } else if (roll < 98 && servicesStep_) {
       s.kind = StepKind::kServices;
-      s.word = std::array<const char*, 3>{"ok", "fail", "cancel"}[Below(3)];
+      s.word = std::array<const char*, 3>{"ok", "fail", "cancel"}[static_cast<std::size_t>(Below(3))];
     } else {
       s.kind = StepKind::kTilt;
       s.x = Between(-1, 1);
