@@ -25,14 +25,18 @@ std::string_view StripBlanks(std::string_view s) {
   return s;
 }
 
+// Removes a leading '+' or '-' from `s`; true for '-'.
+bool TakeSign(std::string_view& s) {
+  if (s.empty() || (s.front() != '+' && s.front() != '-')) return false;
+  bool negative = s.front() == '-';
+  s.remove_prefix(1);
+  return negative;
+}
+
 // An optional sign and decimal digits only, inside 32 bits.
 bool ParseInt32(std::string_view s, std::int32_t& out) {
   s = StripBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
+  bool negative = TakeSign(s);
   if (s.empty()) return false;
   std::int64_t value = 0;
   for (char c : s) {
@@ -52,11 +56,7 @@ bool ParseInt32(std::string_view s, std::int32_t& out) {
 // both ("1.5", "-.5", "3.", "2e-3"). Words such as "inf" or "nan" stay text.
 bool ParseFloat(std::string_view s, float& out) {
   s = StripBlanks(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
+  bool negative = TakeSign(s);
   std::size_t i = 0, digits = 0;
   while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
   if (i < s.size() && s[i] == '.') {

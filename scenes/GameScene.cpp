@@ -112,15 +112,9 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& s
   screen.SoundOffObj = off.Object();
 }
 
-// A yes/no question over the pause panel, also below the middle banner.
-engine::GameObject& Confirmation(engine::World& world, engine::GameObject& canvas, std::string_view name) {
-  auto& panel = ui::Backdrop(world, name, &canvas);
-  ui::Card(world, std::string(name) + "Card", &panel, {140, 740, 800, 600});
-  return panel;
-}
-
+// Yes/no questions over the pause panel, also below the middle banner.
 void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
-  auto& restart = Confirmation(world, canvas, "MainRestartObj");
+  auto& restart = ui::Confirmation(world, "MainRestartObj", canvas);
   ui::ImageOf(ui::Panel(world, "MainRestartBadge", &restart, {475, 770, 130, 130}, colors::kAccent, 65)).icon = "restart";
   ui::Text(world, "HelpText1", &restart, {190, 915, 700, 240}, "Start this level again from the beginning?", 52)
       .wrap = true;
@@ -131,7 +125,7 @@ void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameMa
   restart.SetActive(false);
   screen.MainRestartObj = restart;
 
-  auto& menu = Confirmation(world, canvas, "MainMenuObj");
+  auto& menu = ui::Confirmation(world, "MainMenuObj", canvas);
   ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "GIVE UP?", 66, colors::kBad).wrap = true;
   ui::Text(world, "HelpText2", &menu, {190, 925, 700, 235}, "Leave this game and go back to the menu?", 52)
       .wrap = true;
@@ -244,7 +238,7 @@ void BuildGameScene(engine::World& world) {
   ball.SetPosition({0, kBallStartHeight, -kBallOrbit});
   auto& ballRenderer = ball.AddComponent<engine::MeshRenderer>();
   ballRenderer.mesh = engine::meshes::Sphere(kBallRadius, 16, 24);
-  ballRenderer.sharedMaterial = engine::MakeMaterial("Ball", {1.0f, 0.52f, 0.16f, 1});
+  ballRenderer.sharedMaterial = engine::MakeMaterial("Ball", colors::kBall);
   AddBallBody(ball, kBallRadius);
   auto& player = ball.AddComponent<Player>();
   player.bounceForce = kBounceForce;

@@ -45,8 +45,7 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
   panel.SetActive(false);
   local.LANGUAGEPannelObj = panel;
 
-  auto& confirm = ui::Backdrop(world, "LANGUAGEPYesorNo", &canvas);
-  ui::Card(world, "LANGUAGEPYesorNoCard", &confirm, {140, 740, 800, 600});
+  auto& confirm = ui::Confirmation(world, "LANGUAGEPYesorNo", canvas);
   auto& question = ui::Text(world, "LanguageyesnoText", &confirm, {190, 790, 700, 330},
                             "Change the language? The game will restart.", 56);
   question.wrap = true;

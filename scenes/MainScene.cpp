@@ -121,8 +121,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
   BuildLanguageChooser(world, canvas, local);
 
   // Leaving: below the middle banner, which shows while the question stands.
-  auto& exit = ui::Backdrop(world, "EscapeExitPannel", &canvas);
-  ui::Card(world, "EscapeExitCard", &exit, {140, 740, 800, 600});
+  auto& exit = ui::Confirmation(world, "EscapeExitPannel", canvas, "EscapeExitCard");
   ui::ImageOf(ui::Panel(world, "EscapeExitBadge", &exit, {475, 770, 130, 130}, colors::kBad, 65)).icon = "exit";
   ui::Text(world, "EscapeExitText", &exit, {190, 920, 700, 220}, "Leave the game?", 60).wrap = true;
   ui::Button(world, "EscapebuttonYes", &exit, {190, 1170, 330, 130}, colors::kBad, menu,

@@ -5,6 +5,7 @@
 #include "gameplay/Ring.h"
 #include "scenes/Bodies.h"
 #include "scenes/Tuning.h"
+#include "scenes/Ui.h"
 
 namespace helix {
 
@@ -25,9 +26,10 @@ const std::vector<RingDesign>& RingDesigns() {
 
 TowerMaterials MakeTowerMaterials() {
   TowerMaterials m;
-  m.safe = engine::MakeMaterial("Safe", {0.24f, 0.70f, 0.96f, 1});
-  m.unsafe = engine::MakeMaterial("Unsafe", {0.95f, 0.25f, 0.32f, 1}, engine::SurfacePattern::kStripes);
-  m.lastRing = engine::MakeMaterial("LastRing", {1.0f, 0.78f, 0.20f, 1}, engine::SurfacePattern::kChecks);
+  // The help pictures draw the segments in these same colours.
+  m.safe = engine::MakeMaterial("Safe", ui::colors::kSafeRing);
+  m.unsafe = engine::MakeMaterial("Unsafe", ui::colors::kUnsafeRing, engine::SurfacePattern::kStripes);
+  m.lastRing = engine::MakeMaterial("LastRing", ui::colors::kLastRing, engine::SurfacePattern::kChecks);
   m.column = engine::MakeMaterial("Column", {0.97f, 0.96f, 0.93f, 1});
   return m;
 }

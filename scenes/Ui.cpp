@@ -40,6 +40,14 @@ engine::GameObject& Card(engine::World& world, std::string_view name, engine::Ga
   return Panel(world, name, parent, rect, colors::kCard, 56);
 }
 
+engine::GameObject& Confirmation(engine::World& world, std::string_view name, engine::GameObject& canvas,
+                                 std::string_view cardName) {
+  auto& panel = Backdrop(world, name, &canvas);
+  Card(world, cardName.empty() ? std::string(name) + "Card" : std::string(cardName), &panel,
+       {140, 740, 800, 600});
+  return panel;
+}
+
 engine::Label& Caption(engine::World& world, std::string_view name, engine::GameObject& button,
                        engine::Rect rect, std::string_view text, bool besideIcon, engine::Color color) {
   // The leading icon takes a square of about the face's height; the caption keeps clear of it

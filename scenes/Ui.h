@@ -21,7 +21,8 @@ inline constexpr engine::Color kBad{0.93f, 0.27f, 0.33f, 1};
 inline constexpr engine::Color kSoft{0.92f, 0.93f, 0.97f, 1};
 inline constexpr engine::Color kSky{0.36f, 0.62f, 0.93f, 1};
 inline constexpr engine::Color kCalm{0.42f, 0.48f, 0.62f, 1};
-// The tower's own colours, for the pictures that explain them.
+// The tower's own colours (the ring materials and the ball take them; the level palettes then
+// recolour the safe segments), for the pictures that explain them.
 inline constexpr engine::Color kSafeRing{0.24f, 0.70f, 0.96f, 1};
 inline constexpr engine::Color kUnsafeRing{0.95f, 0.25f, 0.32f, 1};
 inline constexpr engine::Color kLastRing{1.0f, 0.78f, 0.20f, 1};
@@ -48,6 +49,12 @@ engine::GameObject& Backdrop(engine::World& world, std::string_view name, engine
 /// An opaque card (a panel's face) in `rect`.
 engine::GameObject& Card(engine::World& world, std::string_view name, engine::GameObject* parent,
                          engine::Rect rect);
+
+/// A yes/no question: a Backdrop named `name` holding a card (`cardName`, else "<name>Card") in
+/// the middle of the screen, below the middle banner; the question and its buttons go on it
+/// (y 740 to 1340).
+engine::GameObject& Confirmation(engine::World& world, std::string_view name, engine::GameObject& canvas,
+                                 std::string_view cardName = {});
 
 /// What a button shows besides its face.
 struct ButtonLook {

@@ -27,8 +27,8 @@ inline constexpr std::string_view kSoundCheck = "SoundCheck";
 /// Display language: 0 follows the system, 1 to 30 a picked language (default 0). Written by each
 /// language button as it is picked; read by both localisation components at start.
 inline constexpr std::string_view kLanguageStats = "LanguageStats";
-/// 1 once a language choice has been confirmed (default 0). Written by the confirmation; read by
-/// the menu localisation at start, deciding nothing.
+/// 1 once a language choice has been confirmed (default 0). Written by the confirmation (after
+/// its save, so it lasts only when a later save follows); never read.
 inline constexpr std::string_view kLanguageCheck = "LanguageCheck";
 /// The stage counter of the stage map (default 0). Written by the stage map's next-stage and menu
 /// buttons (counter + 1); read by the stage map and the stage select at start.

@@ -133,6 +133,7 @@ class JavaScope {
       bridge_.Release(ref);
     }
   }
+  /// The bridge the scope releases through; valid as long as the scope.
   AndroidBridge& Bridge() { return bridge_; }
 
  private:

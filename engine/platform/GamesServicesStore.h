@@ -35,6 +35,7 @@ class GamesServicesStore {
   bool Unlock(std::string_view achievementId);
   /// Unlocked achievement ids, first unlocked first; valid until the next change.
   const std::vector<std::string>& Unlocked() const { return unlocked_; }
+  /// True once the achievement has been unlocked.
   bool IsUnlocked(std::string_view achievementId) const;
 
   /// Keeps `score` when it beats the leaderboard's best; true when it did.

@@ -55,11 +55,14 @@ class LocalGamesServices final : public GamesServicesClient {
   // ---- the local service's own side (tests, the runner, developer tools) ----
   /// Answers every later sign-in this way (success by default).
   void SetSignInAnswer(SignInAnswer answer) { answer_ = answer; }
+  /// Whether a player is signed in now, Activate() has been called, and debug logging is on.
   bool SignedIn() const { return signedIn_; }
   bool Activated() const { return activated_; }
   bool DebugLogging() const { return debug_; }
   /// The configuration of the last InitializeInstance (default before one).
   const GamesServicesConfig& Config() const { return config_; }
+  /// The local player and the game's achievements and leaderboards the client was made with;
+  /// valid as long as the client.
   const LocalPlayer& Player() const { return player_; }
   const GamesCatalogue& Catalogue() const { return catalogue_; }
   /// What the client keeps; valid as long as the client.

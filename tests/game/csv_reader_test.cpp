@@ -15,6 +15,7 @@
 #include "engine/scene/Log.h"
 #include "localisation/CSVReader.h"
 #include "support/PatternSplit.h"
+#include "support/TempFolder.h"
 
 namespace helix {
 namespace {
@@ -105,15 +106,13 @@ TEST(CsvReaderTest, AMissingResourceThrowsAndAFoundOneIsRead) {
   engine::Log log;
   log.SetEcho(false);
   engine::Resources resources(log);
-  auto folder = std::filesystem::temp_directory_path() / ("helix-csv-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  testing_support::TempFolder folder("helix-csv");
   {
-    std::ofstream(folder / "tiny.csv", std::ios::binary) << "\xEF\xBB\xBFid,en\nr,x\n";
+    std::ofstream(folder.path / "tiny.csv", std::ios::binary) << "\xEF\xBB\xBFid,en\nr,x\n";
   }
-  resources.SetFolder(folder);
+  resources.SetFolder(folder.path);
   EXPECT_THROW(CSVReader::Read(resources, "expp"), std::runtime_error);
   CsvTable table = CSVReader::Read(resources, "tiny");
-  std::filesystem::remove_all(folder);
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(Show(table[0].at("id")), "text [r]") << "the byte order mark is not part of the first key";
 }

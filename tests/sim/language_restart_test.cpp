@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/ui/Widgets.h"
+#include "support/TempFolder.h"
 #include "tools/sim/Runner.h"
 #include "tools/sim/Script.h"
 
@@ -21,12 +22,10 @@ std::string LabelText(Runner& runner, const char* name) {
 }
 
 TEST(LanguageRestartTest, AConfirmedPickShowsWhenTheGameIsOpenedAgain) {
-  namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / ("helix-language-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  testing_support::TempFolder folder("helix-language");
   RunnerOptions options;
   options.echoLog = false;
-  options.prefsFile = (folder / "prefs.sqlite").string();
+  options.prefsFile = folder.File("prefs.sqlite");
   options.resources = HELIX_SOURCE_DIR "/resources";
   options.lang = "en";
   std::ostringstream out, err;
@@ -48,7 +47,6 @@ TEST(LanguageRestartTest, AConfirmedPickShowsWhenTheGameIsOpenedAgain) {
     EXPECT_EQ(second.Run(ParseScript("press GameStart\nframes 2\n").steps), kExitOk) << err.str();
     EXPECT_EQ(LabelText(second, "RETRYText"), "リトライ");
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

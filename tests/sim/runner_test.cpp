@@ -10,6 +10,7 @@
 
 #include "engine/scene/Log.h"
 #include "engine/ui/Widgets.h"
+#include "support/TempFolder.h"
 
 namespace sim {
 namespace {
@@ -108,17 +109,7 @@ TEST(RunnerTest, CallRunsTheOperationWhereverItsButtonIsAndRunsNoFrame) {
   EXPECT_EQ(dump->Find("frame")->AsNumber(), 0);
 }
 
-/// A folder of its own for a test's store files, gone with the test.
-struct TempFolder {
-  TempFolder() {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  std::string File(const char* name) const { return (path / name).string(); }
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("helix-runner-test-" + std::to_string(::getpid()));
-};
+using testing_support::TempFolder;
 
 std::int32_t StoredValue(const std::string& file, const char* key) {
   engine::Log log;
@@ -140,13 +131,13 @@ TEST(RunnerTest, WhatTheGameWroteIsSavedInTheBackgroundAndAtEveryEndOfARun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder tmp;
+    TempFolder tmp("helix-runner-test");
     RunResult r = RunScript(c.script, tmp.File("prefs.sqlite"));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(StoredValue(tmp.File("prefs.sqlite"), "opened"), c.stored);
   }
 
-  TempFolder tmp;
+  TempFolder tmp("helix-runner-test");
   RunResult r = RunScript("press Open\nbackground\ndump\nforeground\npress Open\ndump\n",
                           tmp.File("prefs.sqlite"));
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -183,7 +174,7 @@ void RunGame(const std::string& prefsFile, const char* scene, std::uint64_t seed
 }
 
 TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
-  TempFolder tmp;
+  TempFolder tmp("helix-runner-test");
   auto run = [&](const char* text, Json& last) {
     RunGame(tmp.File("prefs.sqlite"), "", 5, text, last);
   };
@@ -203,7 +194,7 @@ TEST(RunnerTest, ABestScoreMadeOnTheGameOverPanelReachesTheNextRun) {
 }
 
 TEST(RunnerTest, TheSoundChoiceSurvivesARestartOnBothScreens) {
-  TempFolder tmp;
+  TempFolder tmp("helix-runner-test");
   auto run = [&](const char* scene, const char* text, Json& last) {
     RunGame(tmp.File("prefs.sqlite"), scene, 1, text, last);
   };
