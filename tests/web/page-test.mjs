@@ -190,6 +190,7 @@ try {
   await js('window.helixBeforeReload = true;');
   let picked = await tapButton('LANGUAGEPannelOpen');
   await waitFrames(5);
+  await screenshot('languages.png');  // the thirty names, each in its own script
   picked = picked && await tapButton('GERMANLANGUAGE');
   await waitFrames(5);
   picked = picked && await tapButton('LanguageOK');
