@@ -28,9 +28,24 @@ std::string OwnText(double v) {
 }
 
 TEST(CompatNumbers, ShortestTextMatchesTheStandardLibrary) {
-  std::vector<double> values = {0.1, 0.5, 1.5, -2.25, 1e-7, 1e21, 123456789.125, 0.001, 1e-5, 5e-324,
-                                1.7976931348623157e308, 3.14159, -0.0625, 1e15 + 0.5, 2.5e-3,
-                                0.30000000000000004, 100.25, 9.999999e-5};
+  std::vector<double> values = {0.1,
+                                0.5,
+                                1.5,
+                                -2.25,
+                                1e-7,
+                                1e21,
+                                123456789.125,
+                                0.001,
+                                1e-5,
+                                5e-324,
+                                1.7976931348623157e308,
+                                3.14159,
+                                -0.0625,
+                                1e15 + 0.5,
+                                2.5e-3,
+                                0.30000000000000004,
+                                100.25,
+                                9.999999e-5};
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> exponent(-30, 30);
@@ -43,8 +58,9 @@ TEST(CompatNumbers, ShortestTextMatchesTheStandardLibrary) {
 
 TEST(CompatNumbers, ParsingMatchesTheStandardLibrary) {
   const std::vector<std::string> texts = {
-      "1.5", "-2", "0.001", "1e5", "1E-3", "12abc", ".5", "5.", "-.5e2x", "1e", "1e+", "inf", "-infinity",
-      "nan", "0x10", "+1", " 1", "", "-", ".", "e5", "1e400", "1e-400", "3.4028236e38", "007", "1..2"};
+      "1.5", "-2",  "0.001", "1e5",       "1E-3",   "12abc",        ".5",  "5.",  "-.5e2x",
+      "1e",  "1e+", "inf",   "-infinity", "nan",    "0x10",         "+1",  " 1",  "",
+      "-",   ".",   "e5",    "1e400",     "1e-400", "3.4028236e38", "007", "1..2"};
   for (const std::string& t : texts) {
     double a = -7, b = -7;
     auto ra = std::from_chars(t.data(), t.data() + t.size(), a, std::chars_format::general);
