@@ -142,6 +142,17 @@ try {
   d = await dump();
   check(d.scene === 'GameScene', `a tap on PLAY starts the game (scene ${d.scene})`);
 
+  // Hidden and shown again (what the page's visibilitychange handler reports): the game comes
+  // back paused; continue closes the pause.
+  await waitFrames(10);
+  await js('Module._HelixWebHidden(); Module._HelixWebShown();');
+  await waitFrames(10);
+  d = await dump();
+  check(d.objects.StopObj && d.objects.StopObj.shown === true && d.timeScale === 0,
+    'coming back to the page shows the pause panel');
+  check(await tapButton('SopPannelExit'), 'continue is on the pause panel');
+  await waitFrames(10);
+
   // Drag back and forth until the ball meets a red segment.
   const [cx, cy] = await canvasPoint(540, 1300);
   let over = false;
