@@ -202,14 +202,12 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       Color c = Apply(label->color, look);
       if (drawn.kind == TextCache::Drawn::kBitmap) {
         if (label->outlineWidth > 0 && label->outlineColor.a > 0) {
-          // The glyphs' own coverage, stamped around them in eight directions, makes the rim.
+          // The glyphs' own coverage, stamped around them on the four diagonals, makes the rim:
+          // each stamp also reaches sideways and up and down, and every stamp is a blended quad
+          // the size of the text, so four keep the cost down where eight would add little.
           Color rim = Apply(label->outlineColor, look);
-          float d = label->outlineWidth;
-          constexpr float kDiagonal = 0.7071f;
-          const float offsets[8][2] = {{1, 0},          {-1, 0},         {0, 1},
-                                       {0, -1},         {kDiagonal, kDiagonal},
-                                       {-kDiagonal, kDiagonal},          {kDiagonal, -kDiagonal},
-                                       {-kDiagonal, -kDiagonal}};
+          float d = label->outlineWidth * 0.8f;
+          const float offsets[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
           for (const auto& o : offsets) {
             Rect at = drawn.rect;
             at.x += o[0] * d;
