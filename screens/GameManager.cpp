@@ -54,8 +54,9 @@ void GameManager::OnApplicationPause(bool paused) {
     return;
   }
   if (!isPaused) return;
-  // Coming back always sounds, whatever the setting: the player hears the game is back.
-  SetMasterVolume(world, 1);
+  // Coming back brings the sound back as the player left it: a player who turned it off does not
+  // get the effects at full volume because another app was opened in between.
+  SetMasterVolume(world, SoundCheck == 1 ? 0.0f : 1.0f);
   isPaused = false;
   StopPannel();
 }
