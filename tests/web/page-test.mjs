@@ -142,34 +142,31 @@ try {
   d = await dump();
   check(d.scene === 'GameScene', `a tap on PLAY starts the game (scene ${d.scene})`);
 
-  // Hidden and shown again (what the page's visibilitychange handler reports): the game comes
-  // back paused; continue closes the pause.
-  await waitFrames(10);
-  await js('Module._HelixWebHidden(); Module._HelixWebShown();');
-  await waitFrames(10);
-  d = await dump();
-  check(d.objects.StopObj && d.objects.StopObj.shown === true && d.timeScale === 0,
-    'coming back to the page shows the pause panel');
-  check(await tapButton('SopPannelExit'), 'continue is on the pause panel');
-  await waitFrames(10);
-
-  // Drag back and forth until the ball meets a red segment.
+  // Drag until the ball meets a red segment: mostly one way, so that the tower keeps turning to
+  // new gaps (a finished level is tapped away and play goes on).
   const [cx, cy] = await canvasPoint(540, 1300);
   let over = false;
-  for (let i = 0; i < 60 && !over; i++) {
-    const dx = (i % 2 ? -1 : 1) * 120;
+  for (let i = 0; i < 80 && !over; i++) {
+    const dx = (i % 5 === 4 ? -1 : 1) * (60 + 20 * (i % 3));
     await touch([{ type: 'pointerMove', x: cx, y: cy, duration: 0 }, { type: 'pointerDown', button: 0 },
       { type: 'pointerMove', x: cx + dx, y: cy, duration: 300, origin: 'viewport' },
       { type: 'pointerUp', button: 0 }]);
     await waitFrames(20);
     d = await dump();
     over = d.play && d.play.gameOver === true;
+    if (!over && d.play && d.play.levelCompleted) {
+      await touch([{ type: 'pointerMove', x: cx, y: cy, duration: 0 }, { type: 'pointerDown', button: 0 },
+        { type: 'pause', duration: 50 }, { type: 'pointerUp', button: 0 }]);
+      await waitFrames(30);
+    }
   }
   check(over, 'dragging turns the tower until the ball is lost');
   await waitFrames(10);
   d = await dump();
   const panel = d.objects && d.objects.gameoverPannel;
-  check(panel && panel.shown === true, 'the game-over panel is up');
+  check(panel && panel.shown === true, 'the game-over panel is up' + (panel && panel.shown ? '' :
+    ` (game-over panel ${JSON.stringify(panel)}, pause ${JSON.stringify(d.objects.StopObj)}, ` +
+    `time scale ${d.timeScale}, play ${JSON.stringify(d.play)})`));
   const score = d.prefs.score;
   const best = d.prefs.bestscore ?? 0;
   check(typeof score === 'number' && best >= Math.max(score, bestBefore), `score ${score}, best ${best}`);
@@ -218,6 +215,20 @@ try {
   check(d.prefs.LanguageStats === 7 && texts(d) !== englishTexts,
     `the reloaded page is in German (LanguageStats ${d.prefs.LanguageStats})`);
   await screenshot('menu-de.png');
+
+  // A game again; hidden and shown (what the page's visibilitychange handler reports), it comes
+  // back paused; continue closes the pause.
+  check(await tapButton('GameStart'), 'PLAY is on the German menu');
+  for (let i = 0; i < 200 && (await dump()).scene !== 'GameScene'; i++) await sleep(20);
+  await waitFrames(10);
+  await js('Module._HelixWebHidden(); Module._HelixWebShown();');
+  await waitFrames(10);
+  d = await dump();
+  check(d.objects.StopObj && d.objects.StopObj.shown === true && d.timeScale === 0,
+    'coming back to the page shows the pause panel');
+  check(await tapButton('SopPannelExit'), 'continue is on the pause panel');
+  await waitFrames(10);
+
 
   // The frames the page really shows: the browser's pace, drawing included (the median above
   // counts only the page's own work; WebGL draws in the browser's GPU process).
