@@ -3,6 +3,12 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "auxiliary/MapCtrl.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/GameManager3.h"
+#include "screens/GameManager.h"
+#include "services/AdmobTop.h"
+#include "services/AdsMiddle.h"
 
 namespace helix {
 
@@ -16,6 +22,15 @@ void RegisterScenes(engine::World& world) {
   world.RegisterScene(std::string(kGameScene), 1, BuildGameScene);
   world.RegisterScene(std::string(kStageScene), 2, BuildStageScene);
   world.RegisterScene(std::string(kTiltScene), 3, BuildTiltScene);
+}
+
+void ResetSharedState() {
+  GameManager3::ResetShared();
+  AudioManager::instance.Reset();
+  GameManager::instace.Reset();
+  AdmobTop::Instance.Reset();
+  AdsMiddle::Instance.Reset();
+  MapCtrl::instance.Reset();
 }
 
 }  // namespace helix

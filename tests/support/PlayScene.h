@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
-#include "screens/GameManager.h"
-#include "services/AdmobTop.h"
-#include "services/AdsMiddle.h"
 
 namespace testing_support {
 
 /// Clears what the game keeps from one scene to the next (the level's statics, the sound
 /// registry, the play screen's instance and the two banners), as a fresh launch has them.
-inline void ResetGameState() {
-  helix::GameManager3::ResetShared();
-  helix::AudioManager::instance.Reset();
-  helix::GameManager::instace.Reset();
-  helix::AdmobTop::Instance.Reset();
-  helix::AdsMiddle::Instance.Reset();
-}
+inline void ResetGameState() { helix::ResetSharedState(); }
 
 /// A world with the game's scenes registered and its own resources, after a fresh launch.
 class SceneTest : public ::testing::Test {

@@ -29,6 +29,8 @@ Runner::Runner(RunnerOptions options, std::ostream& out, std::ostream& err)
 Runner::~Runner() = default;
 
 bool Runner::Start() {
+  // Every launch, a relaunch after a quit included, begins as a new process would.
+  helix::ResetSharedState();
   world_ = std::make_unique<engine::World>();
   engine::World& w = *world_;
   w.GetLog().SetEcho(options_.echoLog      ? engine::LogEcho::kAll
