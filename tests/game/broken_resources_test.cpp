@@ -35,7 +35,7 @@ TEST(BrokenResourcesTest, EachBrokenClipIsReportedOncePerFolder) {
   std::ofstream(folder / "sounds/win_level.wav", std::ios::binary) << "";
   // game_over.wav is missing altogether.
 
-  testing_support::ResetGameState();
+  helix::ResetSharedState();
   engine::World world;
   world.GetLog().SetEcho(false);
   world.GetResources().SetFolder(folder);

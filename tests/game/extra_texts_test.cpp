@@ -8,15 +8,11 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameManager3.h"
 #include "localisation/CSVReader.h"
 #include "localisation/ExtraTexts.h"
 #include "localisation/Languages.h"
+#include "scenes/Scenes.h"
 #include "scenes/Ui.h"
-#include "screens/GameManager.h"
-#include "services/AdmobTop.h"
-#include "services/AdsMiddle.h"
 #include "services/AndroidShare.h"
 
 namespace helix {
@@ -38,11 +34,7 @@ using Snapshot = std::map<std::string, Shown>;
 // Every label of the menu by object name after its first frame in system language `system`,
 // with or without the extra texts, and the share notice after a desktop share.
 Snapshot Menu(const std::string& system, bool withExtra) {
-  GameManager3::ResetShared();
-  AudioManager::instance.Reset();
-  GameManager::instace.Reset();
-  AdmobTop::Instance.Reset();
-  AdsMiddle::Instance.Reset();
+  ResetSharedState();
   engine::World world;
   world.GetLog().SetEcho(false);
   world.GetResources().SetFolder(kResources);

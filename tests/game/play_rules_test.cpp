@@ -19,7 +19,7 @@ constexpr double kFrame = 1.0 / 60;
 class PlayRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::ResetGameState();
+    helix::ResetSharedState();
   }
   /// Drops the fixture's world so that a table of cases can make one world per case.
   void NoFixtureWorld() { owned_.reset(); }

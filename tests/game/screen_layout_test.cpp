@@ -42,7 +42,7 @@ bool Under(const GameObject& o, const GameObject& ancestor) {
 class ScreenLayoutTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    testing_support::ResetGameState();
+    helix::ResetSharedState();
     world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
     RegisterScenes(world);
     ASSERT_TRUE(world.LoadSceneNow(GetParam()));

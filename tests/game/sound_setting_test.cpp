@@ -40,7 +40,7 @@ TEST(SoundSettingTest, EachScreenAppliesTheStoredSettingAtStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " with SoundCheck " +
                  (c.stored ? std::to_string(*c.stored) : std::string("absent")));
-    testing_support::ResetGameState();
+    helix::ResetSharedState();
     engine::World world;
     world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
     if (c.stored) world.Prefs().SetInt("SoundCheck", *c.stored);

@@ -7,17 +7,13 @@
 
 namespace testing_support {
 
-/// Clears what the game keeps from one scene to the next (the level's statics, the sound
-/// registry, the play screen's instance and the two banners), as a fresh launch has them.
-inline void ResetGameState() { helix::ResetSharedState(); }
-
 /// A world with the game's scenes registered and its own resources, after a fresh launch.
 class SceneTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
   void SetUp() override {
-    ResetGameState();
+    helix::ResetSharedState();
     world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
     helix::RegisterScenes(world);
   }

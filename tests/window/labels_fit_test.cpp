@@ -11,12 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/Widgets.h"
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
-#include "screens/GameManager.h"
-#include "services/AdmobTop.h"
-#include "services/AdsMiddle.h"
 
 namespace testing_support {
 namespace {
@@ -38,11 +33,7 @@ TEST(LabelsFitTest, EveryLabelFitsItsBoxInEveryLanguage) {
   int checked = 0;
   for (int language = 1; language <= 30; ++language) {
     for (const char* scene : {"MainScene", "GameScene"}) {
-      helix::GameManager3::ResetShared();
-      helix::AudioManager::instance.Reset();
-      helix::GameManager::instace.Reset();
-      helix::AdmobTop::Instance.Reset();
-      helix::AdsMiddle::Instance.Reset();
+      helix::ResetSharedState();
       engine::World world;
       world.GetLog().SetEcho(false);
       world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");

@@ -59,12 +59,10 @@ bool Runner::Start() {
 }
 
 bool Runner::Relaunch() {
-  // What a quit does at the end of the run (the store saves), then a new start. The level
-  // controller's shared state outlives a world in this process, as it would not outlive the
-  // game's own process.
+  // What a quit does at the end of the run (the store saves), then a new start, which begins
+  // the game's class-wide state afresh.
   Finish();
   world_.reset();
-  helix::GameManager3::ResetShared();
   bot_ = BotMode::kOff;
   tilt_ = {};
   finished_ = false;
