@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Floor.h"
+#include "Overdraw.h"
 #include "TowerScene.h"
 #include "Xvfb.h"
 #include "engine/app/sdl/GameWindow.h"
@@ -139,10 +140,11 @@ double Number(const sim::Json& j, const char* key) {
 int main(int argc, char** argv) {
   int frames = 600, runs = 7;
   std::string compare;
-  bool sweepOnly = false;
+  bool sweepOnly = false, overdrawOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--sweep-only") sweepOnly = true;
+    if (arg == "--overdraw-only") overdrawOnly = true;
     if (i + 1 >= argc) continue;
     if (arg == "--compare") compare = argv[++i];
     if (arg == "--frames") frames = std::max(1, std::atoi(argv[++i]));
@@ -167,6 +169,13 @@ int main(int argc, char** argv) {
     if (!sdl.Ok()) {
       std::cerr << "helix_window_bench: " << sdl.Error() << "\n";
       return 1;
+    }
+    const std::string resources =
+        (std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources").string();
+    if (!bench::PrintPlayOverdraw(HELIX_BENCH_DIR "/play.sim", resources, 10)) return 1;
+    if (overdrawOnly) {
+      std::filesystem::remove_all(data);
+      return 0;
     }
     // The floor and the play scene over the levels, interleaved so that the machine's load
     // falls on both alike.

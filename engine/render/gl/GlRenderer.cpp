@@ -43,25 +43,39 @@ void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
                         const FrameViewport& viewport) {
   stats_ = {};
   target_->Begin(drawableWidth, drawableHeight);
+  DrawFrame(world, drawableWidth, drawableHeight, viewport, nullptr);
+  target_->Resolve();
+}
+
+void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
+                           const FrameViewport& viewport, OverdrawCounter* counter) {
   // The letterbox: the whole drawable first, then the frame inside it.
   glViewport(0, 0, drawableWidth, drawableHeight);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.04f, 0.04f, 0.06f, 1);
+  if (counter)
+    glClearColor(0, 0, 0, 0);
+  else
+    glClearColor(0.04f, 0.04f, 0.06f, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
   // Colour blends; the frame's own alpha stays opaque so that a compositor never sees through it.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // Counting adds every fragment's unit up instead.
+  if (counter)
+    glBlendFunc(GL_ONE, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ui_->SetLanguage(world.GetPlatform().SystemLanguage());
   std::vector<Widget*> widgets = UiRenderer::DrawOrder(world);
   std::size_t first = 0;
   if (const Image* backdrop = UiRenderer::Backdrop(widgets, first)) {
     // An opaque image over the whole frame (a menu's background) hides the scene and every
     // widget before it: clearing to its colour costs nothing, drawing them would cost a lot.
-    glClearColor(backdrop->color.r, backdrop->color.g, backdrop->color.b, 1);
+    Color clear = counter ? counter->Of(OverdrawCounter::kBackdrop) : backdrop->color;
+    glClearColor(clear.r, clear.g, clear.b, counter ? clear.a : 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ++first;
   } else {
@@ -73,7 +87,71 @@ void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
   ui_->SetBanners(std::move(banners));
   ui_->Draw(widgets, first, viewport.height, stats_);
   glDisable(GL_SCISSOR_TEST);
-  target_->Resolve();
+}
+
+OverdrawReport GlRenderer::MeasureOverdraw(World& world, int width, int height,
+                                           OverdrawMeshPart meshPart) {
+  OverdrawReport report;
+  if (width <= 0 || height <= 0) return report;
+  OverdrawCounter counter(std::move(meshPart));
+  if (!scene_->SetCounter(&counter) || !ui_->SetCounter(&counter)) {
+    scene_->SetCounter(nullptr);
+    ui_->SetCounter(nullptr);
+    return report;
+  }
+  GLuint framebuffer = 0, buffers[2] = {0, 0};
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) log_.Error("renderer: no frame buffer to count overdraw in");
+
+  const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> counts(pixelCount * 4);
+  std::vector<std::uint16_t> layers(complete ? pixelCount : 0);
+  RenderStats kept = stats_;
+  const FrameViewport whole{0, 0, width, height};
+  // The parts are only known once the frame has been drawn: the first pass finds them all.
+  for (std::size_t pass = 0; complete && pass * OverdrawCounter::kChannels <
+                                             std::max<std::size_t>(counter.Parts().size(), 1);
+       ++pass) {
+    counter.BeginPass(pass);
+    DrawFrame(world, width, height, whole, &counter);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, counts.data());
+    for (std::size_t c = 0; c < OverdrawCounter::kChannels; ++c) {
+      std::size_t index = pass * OverdrawCounter::kChannels + c;
+      if (index >= counter.Parts().size()) break;
+      if (report.parts.size() <= index) report.parts.resize(index + 1);
+      OverdrawPart& part = report.parts[index];
+      part.name = counter.Parts()[index];
+      for (std::size_t i = 0; i < pixelCount; ++i) {
+        std::uint8_t n = counts[i * 4 + c];
+        part.fragments += n;
+        part.pixels += n > 0;
+        part.saturated = part.saturated || n == 255;
+        layers[i] = static_cast<std::uint16_t>(layers[i] + n);
+      }
+    }
+  }
+  report.width = complete ? width : 0;
+  report.height = complete ? height : 0;
+  for (const OverdrawPart& p : report.parts) report.fragments += p.fragments;
+  for (std::uint16_t n : layers) report.pixels += n > 0;
+  stats_ = kept;  // the figures stay those of the last real frame
+
+  scene_->SetCounter(nullptr);
+  ui_->SetCounter(nullptr);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(2, buffers);
+  return report;
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadFrame(const FrameViewport& viewport) const {

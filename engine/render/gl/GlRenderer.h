@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/gl/TextCache.h"
 
@@ -39,6 +40,13 @@ class GlRenderer {
   /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
   /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.
   void Render(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport);
+  /// Draws the frame Render() would draw, `width` × `height` pixels, into a target of its own
+  /// and counts the fragments each part of it shades (see Overdraw.h): a measurement for
+  /// benchmarks, several times a frame's cost. Meshes count in the part `meshPart` names, by
+  /// default their material's. The window's own framebuffer is untouched; an empty report (with
+  /// an error line) when the context cannot count.
+  OverdrawReport MeasureOverdraw(World& world, int width, int height,
+                                 OverdrawMeshPart meshPart = {});
   /// Figures of the last Render().
   const RenderStats& Stats() const { return stats_; }
   /// The logical frame as drawn so far (call before the buffers are swapped): RGB, rows from the
@@ -50,6 +58,10 @@ class GlRenderer {
   bool DrawsText() const;
 
  private:
+  // Everything of a frame between binding its target and resolving it.
+  void DrawFrame(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport,
+                 OverdrawCounter* counter);
+
   Log& log_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Renderables.h"
+#include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/World.h"
@@ -82,6 +83,26 @@ bool SceneRenderer::Init() {
   return true;
 }
 
+bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
+  if (counter && !meshCount_.Id() &&
+      (!backgroundCount_.Build("sky (counting)", shaders::kBackgroundVertex,
+                               shaders::kCountUniformFragment, log_) ||
+       !meshCount_.Build("mesh (counting)", shaders::kMeshVertex, shaders::kCountFlatFragment,
+                         log_) ||
+       !particleCount_.Build("particle (counting)", shaders::kParticleVertex,
+                             shaders::kCountUniformFragment, log_)))
+    return false;
+  counter_ = counter;
+  return true;
+}
+
+void SceneRenderer::Unblended() const {
+  if (counter_)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], RenderStats& stats) {
   // Every pass sets the state it needs: the meshes leave culling on, which would drop the sky's
   // triangles in the next frame. The sky lies on the far plane and is drawn after the solid
@@ -90,11 +111,16 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
+  Unblended();
   glDisable(GL_CULL_FACE);
-  background_.Use();
-  glUniform3fv(background_.Uniform("uTop"), 1, top);
-  glUniform3fv(background_.Uniform("uBottom"), 1, bottom);
+  const GlProgram& program = Background();
+  program.Use();
+  glUniform3fv(program.Uniform("uTop"), 1, top);
+  glUniform3fv(program.Uniform("uBottom"), 1, bottom);
+  if (counter_) {
+    Color count = counter_->Of(OverdrawCounter::kSky);
+    glUniform4f(program.Uniform("uCount"), count.r, count.g, count.b, count.a);
+  }
   glBindVertexArray(emptyArray_);
   glDrawArrays(GL_TRIANGLES, 0, shaders::kBackgroundVertices);
   ++stats.drawCalls;
@@ -153,7 +179,8 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
     float pattern = material->pattern == SurfacePattern::kStripes  ? 1.0f
                     : material->pattern == SurfacePattern::kChecks ? 2.0f
                                                                    : 0.0f;
-    const Color& c = material->color;
+    // While overdraw is measured the colour says which part the fragments count in.
+    const Color c = counter_ ? counter_->Of(*r) : material->color;
     last->instances.push_back(MeshInstance{{position.x, position.y, position.z},
                                            {rotation.x, rotation.y, rotation.z, rotation.w},
                                            {c.r, c.g, c.b, c.a},
@@ -203,11 +230,16 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotatio
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  particle_.Use();
-  glUniformMatrix4fv(particle_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  const GlProgram& program = Particle();
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
   Vec3 right = cameraRotation * Vec3{1, 0, 0}, up = cameraRotation * Vec3{0, 1, 0};
-  glUniform3f(particle_.Uniform("uRight"), right.x, right.y, right.z);
-  glUniform3f(particle_.Uniform("uUp"), up.x, up.y, up.z);
+  glUniform3f(program.Uniform("uRight"), right.x, right.y, right.z);
+  glUniform3f(program.Uniform("uUp"), up.x, up.y, up.z);
+  if (counter_) {
+    Color count = counter_->Of(OverdrawCounter::kParticles);
+    glUniform4f(program.Uniform("uCount"), count.r, count.g, count.b, count.a);
+  }
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER,
@@ -268,19 +300,20 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-  mesh_.Use();
-  glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  glUniform3f(mesh_.Uniform("uLightDirection"), lightForward.x, lightForward.y, lightForward.z);
-  glUniform3fv(mesh_.Uniform("uLightColor"), 1, lightColor);
-  glUniform1f(mesh_.Uniform("uAmbient"), ambient);
-  glUniform3f(mesh_.Uniform("uCameraPosition"), eyePosition.x, eyePosition.y, eyePosition.z);
-  glUniform3fv(mesh_.Uniform("uSkyTop"), 1, top);
-  glUniform3fv(mesh_.Uniform("uSkyBottom"), 1, bottom);
-  glUniform2f(mesh_.Uniform("uFog"), farPlane * 0.4f, farPlane);
+  Unblended();
+  const GlProgram& mesh = MeshProgram();
+  mesh.Use();
+  glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  glUniform3f(mesh.Uniform("uLightDirection"), lightForward.x, lightForward.y, lightForward.z);
+  glUniform3fv(mesh.Uniform("uLightColor"), 1, lightColor);
+  glUniform1f(mesh.Uniform("uAmbient"), ambient);
+  glUniform3f(mesh.Uniform("uCameraPosition"), eyePosition.x, eyePosition.y, eyePosition.z);
+  glUniform3fv(mesh.Uniform("uSkyTop"), 1, top);
+  glUniform3fv(mesh.Uniform("uSkyBottom"), 1, bottom);
+  glUniform2f(mesh.Uniform("uFog"), farPlane * 0.4f, farPlane);
   DrawBatches(false, stats);
   DrawBackground(top, bottom, stats);
-  mesh_.Use();
+  mesh.Use();
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);

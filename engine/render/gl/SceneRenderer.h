@@ -13,6 +13,7 @@ namespace engine {
 
 class Log;
 class MeshRenderer;
+class OverdrawCounter;
 class ParticleSystem;
 class World;
 
@@ -28,6 +29,9 @@ class SceneRenderer {
   bool Init();
   /// Draws the world's camera view into the current viewport, adding to `stats`.
   void Draw(World& world, const FrameViewport& viewport, RenderStats& stats);
+  /// Draws with `counter`'s counting programs and colours from now on (null: as normal); false
+  /// (with an error line) when the counting programs cannot be built.
+  bool SetCounter(OverdrawCounter* counter);
   /// GPU copies of meshes currently held.
   std::size_t MeshCopies() const { return meshes_.Size(); }
 
@@ -52,9 +56,17 @@ class SceneRenderer {
   void CollectMeshes(const Mat4& viewProjection);
   void DrawBatches(bool transparent, RenderStats& stats);
   void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
+  // The program of each pass: its own, or its counting twin while overdraw is measured.
+  const GlProgram& Background() const { return counter_ ? backgroundCount_ : background_; }
+  const GlProgram& MeshProgram() const { return counter_ ? meshCount_ : mesh_; }
+  const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
+  // Opaque passes draw unblended; counting adds every fragment up, so it always blends.
+  void Unblended() const;
 
   Log& log_;
   GlProgram background_, mesh_, particle_;
+  GlProgram backgroundCount_, meshCount_, particleCount_;
+  OverdrawCounter* counter_ = nullptr;
   GLuint emptyArray_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint particleArray_ = 0, particleBuffer_ = 0;

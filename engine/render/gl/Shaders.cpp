@@ -226,4 +226,18 @@ void main() {
 }
 )";
 
+const std::string_view kCountFlatFragment = R"(#version 300 es
+precision highp float;
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const std::string_view kCountUniformFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uCount;
+out vec4 fragColor;
+void main() { fragColor = uCount; }
+)";
+
 }  // namespace engine::shaders

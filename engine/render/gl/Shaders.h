@@ -26,6 +26,11 @@ extern const std::string_view kUiVertex;
 extern const std::string_view kUiShapeFragment;
 extern const std::string_view kUiTextureFragment;
 
+/// Overdraw counting (see Overdraw.h): the fragment writes the colour its vertex program hands on
+/// flat as vColor (meshes, widgets), or the uniform uCount (sky, particles).
+extern const std::string_view kCountFlatFragment;
+extern const std::string_view kCountUniformFragment;
+
 /// UI modes (shape.y).
 inline constexpr float kUiRoundedRect = 0;
 inline constexpr float kUiAlphaTexture = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/UiRuns.h"
 #include "engine/scene/World.h"
@@ -87,6 +88,14 @@ bool UiRenderer::Init() {
   return true;
 }
 
+bool UiRenderer::SetCounter(OverdrawCounter* counter) {
+  if (counter && !counting_.Id() &&
+      !counting_.Build("interface (counting)", shaders::kUiVertex, shaders::kCountFlatFragment, log_))
+    return false;
+  counter_ = counter;
+  return true;
+}
+
 Color UiRenderer::Apply(Color c, const Look& look) {
   c = Scaled(c, look.rgb);
   if (look.dim) {
@@ -127,6 +136,13 @@ UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
 void UiRenderer::Push(const Rect& rect, Color color, float radius, float mode, float softness,
                       const AtlasRegion* region, const Rect* clip) {
   if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
+  if (counter_) {
+    // While overdraw is measured the colour says which part the fragments count in.
+    bool texture = mode == shaders::kUiAlphaTexture || mode == shaders::kUiDistanceTexture;
+    color = counter_->Of(buildingBanners_ ? OverdrawCounter::kBanners
+                         : texture        ? OverdrawCounter::kTexts
+                                          : OverdrawCounter::kShapes);
+  }
   Instance in{};
   in.rect[0] = rect.x, in.rect[1] = rect.y, in.rect[2] = rect.w, in.rect[3] = rect.h;
   in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
@@ -233,6 +249,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
 }
 
 void UiRenderer::BuildBanners(float scale) {
+  buildingBanners_ = true;
   while (bannerCaptions_.size() < banners_.size()) bannerCaptions_.emplace_back().SetText("AD");
   for (std::size_t i = 0; i < banners_.size(); ++i) {
     const Rect& r = banners_[i];
@@ -252,6 +269,7 @@ void UiRenderer::BuildBanners(float scale) {
       Push(drawn.rect, c, drawn.rect.h * 0.5f, shaders::kUiRoundedRect);
     }
   }
+  buildingBanners_ = false;
 }
 
 void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
@@ -299,12 +317,14 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   float pixel = 1.0f / std::max(scale, 1e-3f);
-  for (GlProgram* program : {&shapes_, &textures_}) {
+  GlProgram* shapes = counter_ ? &counting_ : &shapes_;
+  GlProgram* textures = counter_ ? &counting_ : &textures_;
+  for (GlProgram* program : {shapes, textures}) {
     program->Use();
     glUniform2f(program->Uniform("uReference"), kReferenceWidth, kReferenceHeight);
     glUniform1f(program->Uniform("uPixel"), pixel);
   }
-  glUniform1i(textures_.Uniform("uAtlas"), 0);
+  glUniform1i(textures->Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
   glBindVertexArray(array_);
@@ -312,7 +332,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Instance)),
                ordered_.data(), GL_STREAM_DRAW);
   for (const UiRun& run : plan.runs) {
-    (run.kind == 0 ? shapes_ : textures_).Use();
+    (run.kind == 0 ? shapes : textures)->Use();
     // No base instance in ES 3.0: the run's first instance is found by pointing the attributes
     // at it.
     for (GLuint i = 0; i < 5; ++i)

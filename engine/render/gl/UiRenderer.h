@@ -21,6 +21,7 @@
 namespace engine {
 
 class Log;
+class OverdrawCounter;
 class World;
 class Widget;
 class Image;
@@ -51,6 +52,9 @@ class UiRenderer {
   /// pixels, adding to `stats`.
   void Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
             RenderStats& stats);
+  /// Draws with `counter`'s counting program and colours from now on (null: as normal); false
+  /// (with an error line) when the counting program cannot be built.
+  bool SetCounter(OverdrawCounter* counter);
   /// The language labels are written in (a hint for the choice of fonts).
   void SetLanguage(const std::string& language) { text_.SetLanguage(language); }
   /// The label texts cache (for tests and benchmarks).
@@ -84,6 +88,9 @@ class UiRenderer {
 
   Log& log_;
   GlProgram shapes_, textures_;
+  GlProgram counting_;
+  OverdrawCounter* counter_ = nullptr;
+  bool buildingBanners_ = false;
   GLuint array_ = 0, buffer_ = 0;
   UiAtlas atlas_;
   TextCache text_;
