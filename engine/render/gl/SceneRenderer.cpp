@@ -68,9 +68,11 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init() {
   if (!background_.Build("sky", shaders::kBackgroundVertex, shaders::kBackgroundFragment, log_) ||
-      !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, log_) ||
       !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, log_))
     return false;
+  for (int pattern = 0; pattern < kPatterns; ++pattern)
+    if (!mesh_[pattern].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(pattern), log_))
+      return false;
   glGenVertexArrays(1, &emptyArray_);
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &particleArray_);
@@ -167,32 +169,38 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
       continue;
     }
     bool transparent = material->color.a < 1;
-    if (!last || last->mesh != gpu || last->transparent != transparent) {
+    int pattern = material->pattern == SurfacePattern::kStripes  ? 1
+                  : material->pattern == SurfacePattern::kChecks ? 2
+                                                                 : 0;
+    if (!last || last->mesh != gpu || last->transparent != transparent || last->pattern != pattern) {
       last = nullptr;
       for (Batch& b : batches_)
-        if (b.mesh == gpu && b.transparent == transparent) last = &b;
+        if (b.mesh == gpu && b.transparent == transparent && b.pattern == pattern) last = &b;
       if (!last) {
-        batches_.push_back(Batch{gpu, transparent, {}});
+        batches_.push_back(Batch{gpu, transparent, pattern, {}});
         last = &batches_.back();
       }
     }
-    float pattern = material->pattern == SurfacePattern::kStripes  ? 1.0f
-                    : material->pattern == SurfacePattern::kChecks ? 2.0f
-                                                                   : 0.0f;
     // While overdraw is measured the colour says which part the fragments count in.
     const Color c = counter_ ? counter_->Of(*r) : material->color;
     last->instances.push_back(MeshInstance{{position.x, position.y, position.z},
                                            {rotation.x, rotation.y, rotation.z, rotation.w},
                                            {c.r, c.g, c.b, c.a},
-                                           {pattern, std::clamp(material->shininess, 0.0f, 1.0f)}});
+                                           {static_cast<float>(pattern),
+                                            std::clamp(material->shininess, 0.0f, 1.0f)}});
   }
   // Batches of meshes no longer drawn would only keep stale pointers around.
   std::erase_if(batches_, [](const Batch& b) { return b.instances.empty(); });
 }
 
 void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
+  const GlProgram* used = nullptr;
   for (const Batch& b : batches_) {
     if (b.transparent != transparent || b.instances.empty()) continue;
+    if (const GlProgram& program = MeshProgram(b.pattern); &program != used) {
+      program.Use();
+      used = &program;
+    }
     glBindVertexArray(b.mesh->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -301,19 +309,20 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   Unblended();
-  const GlProgram& mesh = MeshProgram();
-  mesh.Use();
-  glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-  glUniform3f(mesh.Uniform("uLightDirection"), lightForward.x, lightForward.y, lightForward.z);
-  glUniform3fv(mesh.Uniform("uLightColor"), 1, lightColor);
-  glUniform1f(mesh.Uniform("uAmbient"), ambient);
-  glUniform3f(mesh.Uniform("uCameraPosition"), eyePosition.x, eyePosition.y, eyePosition.z);
-  glUniform3fv(mesh.Uniform("uSkyTop"), 1, top);
-  glUniform3fv(mesh.Uniform("uSkyBottom"), 1, bottom);
-  glUniform2f(mesh.Uniform("uFog"), farPlane * 0.4f, farPlane);
+  for (int pattern = 0; pattern < kPatterns; ++pattern) {
+    const GlProgram& mesh = MeshProgram(pattern);
+    mesh.Use();
+    glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    glUniform3f(mesh.Uniform("uLightDirection"), lightForward.x, lightForward.y, lightForward.z);
+    glUniform3fv(mesh.Uniform("uLightColor"), 1, lightColor);
+    glUniform1f(mesh.Uniform("uAmbient"), ambient);
+    glUniform3f(mesh.Uniform("uCameraPosition"), eyePosition.x, eyePosition.y, eyePosition.z);
+    glUniform3fv(mesh.Uniform("uSkyTop"), 1, top);
+    glUniform3fv(mesh.Uniform("uSkyBottom"), 1, bottom);
+    glUniform2f(mesh.Uniform("uFog"), farPlane * 0.4f, farPlane);
+  }
   DrawBatches(false, stats);
   DrawBackground(top, bottom, stats);
-  mesh.Use();
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);

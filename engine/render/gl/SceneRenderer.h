@@ -42,9 +42,11 @@ class SceneRenderer {
     float color[4];
     float params[2];  // pattern, shininess
   };
+  static constexpr int kPatterns = 3;  // plain, stripes, checks
   struct Batch {
     const GpuMesh* mesh = nullptr;
     bool transparent = false;
+    int pattern = 0;
     std::vector<MeshInstance> instances;
   };
   struct ParticleInstance {
@@ -58,13 +60,13 @@ class SceneRenderer {
   void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
   // The program of each pass: its own, or its counting twin while overdraw is measured.
   const GlProgram& Background() const { return counter_ ? backgroundCount_ : background_; }
-  const GlProgram& MeshProgram() const { return counter_ ? meshCount_ : mesh_; }
+  const GlProgram& MeshProgram(int pattern) const { return counter_ ? meshCount_ : mesh_[pattern]; }
   const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
   // Opaque passes draw unblended; counting adds every fragment up, so it always blends.
   void Unblended() const;
 
   Log& log_;
-  GlProgram background_, mesh_, particle_;
+  GlProgram background_, mesh_[kPatterns], particle_;
   GlProgram backgroundCount_, meshCount_, particleCount_;
   OverdrawCounter* counter_ = nullptr;
   GLuint emptyArray_ = 0;

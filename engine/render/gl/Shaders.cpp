@@ -1,5 +1,7 @@
 #include "engine/render/gl/Shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 const std::string_view kBackgroundVertex = R"(#version 300 es
@@ -82,6 +84,7 @@ void main() {
 )";
 
 const std::string_view kMeshFragment = R"(#version 300 es
+// PATTERN (0 plain, 1 stripes, 2 checks) is defined on the line after this one.
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -111,11 +114,12 @@ float Checks(vec3 p) {
 
 void main() {
   vec3 base = vColor.rgb;
-  if (vParams.x > 1.5) {
-    base *= mix(1.0, 0.62, Checks(vLocal));
-  } else if (vParams.x > 0.5) {
-    base = mix(base, base * 0.32 + vec3(0.05), Stripes(vLocal));
-  }
+  // One program per pattern: a software renderer would run every branch for every pixel.
+#if PATTERN == 2
+  base *= mix(1.0, 0.62, Checks(vLocal));
+#elif PATTERN == 1
+  base = mix(base, base * 0.32 + vec3(0.05), Stripes(vLocal));
+#endif
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPosition - vWorld);
   float shine = vParams.y;
@@ -239,5 +243,11 @@ uniform vec4 uCount;
 out vec4 fragColor;
 void main() { fragColor = uCount; }
 )";
+
+std::string MeshFragment(int pattern) {
+  std::string source(kMeshFragment);
+  source.insert(source.find('\n') + 1, "#define PATTERN " + std::to_string(pattern) + "\n");
+  return source;
+}
 
 }  // namespace engine::shaders

@@ -1,5 +1,6 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
 #include <string_view>
 
 namespace engine::shaders {
@@ -14,6 +15,8 @@ extern const std::string_view kBackgroundFragment;
 /// rotation quaternion x, y, z, w (3), colour (4), pattern and shininess (5).
 extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
+/// The mesh fragment program for one surface pattern: 0 plain, 1 stripes, 2 checks.
+std::string MeshFragment(int pattern);
 
 /// Camera-facing particle discs. Per instance: position and size (0), colour (1).
 extern const std::string_view kParticleVertex;
