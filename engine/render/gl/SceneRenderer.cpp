@@ -89,7 +89,7 @@ bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
   if (counter && !meshCount_.Id() &&
       (!backgroundCount_.Build("sky (counting)", shaders::kBackgroundVertex,
                                shaders::kCountUniformFragment, log_) ||
-       !meshCount_.Build("mesh (counting)", shaders::kMeshVertex, shaders::kCountFlatFragment,
+       !meshCount_.Build("mesh (counting)", shaders::kMeshVertex, shaders::kFlatFragment,
                          log_) ||
        !particleCount_.Build("particle (counting)", shaders::kParticleVertex,
                              shaders::kCountUniformFragment, log_)))

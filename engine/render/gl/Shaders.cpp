@@ -230,7 +230,7 @@ void main() {
 }
 )";
 
-const std::string_view kCountFlatFragment = R"(#version 300 es
+const std::string_view kFlatFragment = R"(#version 300 es
 precision highp float;
 flat in vec4 vColor;
 out vec4 fragColor;

@@ -29,9 +29,10 @@ extern const std::string_view kUiVertex;
 extern const std::string_view kUiShapeFragment;
 extern const std::string_view kUiTextureFragment;
 
-/// Overdraw counting (see Overdraw.h): the fragment writes the colour its vertex program hands on
-/// flat as vColor (meshes, widgets), or the uniform uCount (sky, particles).
-extern const std::string_view kCountFlatFragment;
+/// The colour the vertex program hands on flat as vColor, as it is: interface rectangles on whole
+/// pixels, and overdraw counting (see Overdraw.h) of meshes and widgets.
+extern const std::string_view kFlatFragment;
+/// Overdraw counting of the sky and particles: the colour of the uniform uCount.
 extern const std::string_view kCountUniformFragment;
 
 /// UI modes (shape.y).
@@ -39,5 +40,7 @@ inline constexpr float kUiRoundedRect = 0;
 inline constexpr float kUiAlphaTexture = 1;
 inline constexpr float kUiDistanceTexture = 2;
 inline constexpr float kUiShadow = 3;
+/// A plain rectangle on whole pixels (drawn with kFlatFragment, not grown for a soft edge).
+inline constexpr float kUiFlat = 4;
 
 }  // namespace engine::shaders

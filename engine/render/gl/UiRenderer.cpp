@@ -71,7 +71,8 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init() {
   if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_) ||
-      !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment, log_))
+      !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment, log_) ||
+      !flat_.Build("interface rectangles", shaders::kUiVertex, shaders::kFlatFragment, log_))
     return false;
   if (!atlas_.Init()) return false;
   glGenVertexArrays(1, &array_);
@@ -90,7 +91,7 @@ bool UiRenderer::Init() {
 
 bool UiRenderer::SetCounter(OverdrawCounter* counter) {
   if (counter && !counting_.Id() &&
-      !counting_.Build("interface (counting)", shaders::kUiVertex, shaders::kCountFlatFragment, log_))
+      !counting_.Build("interface (counting)", shaders::kUiVertex, shaders::kFlatFragment, log_))
     return false;
   counter_ = counter;
   return true;
@@ -143,6 +144,11 @@ void UiRenderer::Push(const Rect& rect, Color color, float radius, float mode, f
                          : texture        ? OverdrawCounter::kTexts
                                           : OverdrawCounter::kShapes);
   }
+  // A square-cornered rectangle on whole pixels has no soft edge to work out: every pixel it
+  // touches is inside, and the plain program draws the same picture for less.
+  if (mode == shaders::kUiRoundedRect && radius <= 0 && softness <= 0 && OnWholePixels(rect) &&
+      (!clip || OnWholePixels(*clip)))
+    mode = shaders::kUiFlat;
   Instance in{};
   in.rect[0] = rect.x, in.rect[1] = rect.y, in.rect[2] = rect.w, in.rect[3] = rect.h;
   in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
@@ -157,6 +163,53 @@ void UiRenderer::Push(const Rect& rect, Color color, float radius, float mode, f
     in.clip[2] = in.clip[3] = 1e5f;
   }
   instances_.push_back(in);
+}
+
+bool UiRenderer::OnWholePixels(const Rect& r) const {
+  auto whole = [this](float v) {
+    float p = v * scale_;
+    return std::abs(p - std::round(p)) < 1e-3f;
+  };
+  return whole(r.x) && whole(r.y) && whole(r.x + r.w) && whole(r.y + r.h);
+}
+
+Rect UiRenderer::OpaqueInside(const Rect& r, float radius, Color color) const {
+  if (color.a < 1) return {};
+  // The shapes' program blurs the outline over half a pixel: a pixel and a half inside it, every
+  // pixel is the shape's colour alone.
+  float margin = 1.5f / std::max(scale_, 1e-3f);
+  float rr = std::max(0.0f, std::min({radius, r.w * 0.5f, r.h * 0.5f}));
+  // Inside the corners' arcs, or the straight middle across the whole height or width.
+  float d = rr * (1 - 0.70710678f) + margin;
+  const Rect candidates[3] = {{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d},
+                              {r.x + std::max(rr, margin), r.y + margin,
+                               r.w - 2 * std::max(rr, margin), r.h - 2 * margin},
+                              {r.x + margin, r.y + std::max(rr, margin), r.w - 2 * margin,
+                               r.h - 2 * std::max(rr, margin)}};
+  Rect best;
+  for (const Rect& c : candidates)
+    if (c.w > 0 && c.h > 0 && c.w * c.h > best.w * best.h) best = c;
+  return best;
+}
+
+void UiRenderer::PushUnder(const Rect& rect, Color color, float radius, float mode, float softness,
+                           const Rect& hidden) {
+  // The area the shape's quad covers (it grows by its soft edge, see the vertex program).
+  float grow = softness + 2.0f / std::max(scale_, 1e-3f);
+  float x0 = rect.x - grow, y0 = rect.y - grow;
+  float x1 = rect.x + rect.w + grow, y1 = rect.y + rect.h + grow;
+  float hx0 = std::max(hidden.x, x0), hy0 = std::max(hidden.y, y0);
+  float hx1 = std::min(hidden.x + hidden.w, x1), hy1 = std::min(hidden.y + hidden.h, y1);
+  if (hidden.w <= 0 || hidden.h <= 0 || hx0 >= hx1 || hy0 >= hy1) {
+    Push(rect, color, radius, mode, softness);
+    return;
+  }
+  const Rect strips[4] = {{x0, y0, x1 - x0, hy0 - y0},
+                          {x0, hy1, x1 - x0, y1 - hy1},
+                          {x0, hy0, hx0 - x0, hy1 - hy0},
+                          {hx1, hy0, x1 - hx1, hy1 - hy0}};
+  for (const Rect& strip : strips)
+    if (strip.w > 0 && strip.h > 0) Push(rect, color, radius, mode, softness, nullptr, &strip);
 }
 
 void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
@@ -191,26 +244,33 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       Color c = image->color;
       float radius = std::max(image->cornerRadius, 0.0f);
       Look face = button ? Plate(look) : look;
+      Color faceColor = Apply(c, face);
+      // What lies under an opaque face is only drawn around it.
+      Rect underFace = OpaqueInside(r, radius, faceColor);
       if (button) {
-        Push(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
-             kShadowSoftness);
-        Push(Moved(w->rect, kLipDepth), Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim}), radius,
-             shaders::kUiRoundedRect);
+        Rect lip = Moved(w->rect, kLipDepth);
+        Color lipColor = Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim});
+        PushUnder(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
+                  kShadowSoftness, OpaqueInside(lip, radius, lipColor));
+        PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0, underFace);
       } else if (radius > 0 && c.a >= 1 && (r.w < kReferenceWidth || r.h < kReferenceHeight)) {
         // Panels float a little above what is behind them.
-        Push(Moved(r, 10), {0, 0, 0, 0.16f * look.alpha}, radius, shaders::kUiShadow, 22);
+        PushUnder(Moved(r, 10), {0, 0, 0, 0.16f * look.alpha}, radius, shaders::kUiShadow, 22,
+                  underFace);
       }
-      Push(r, Apply(c, face), radius, shaders::kUiRoundedRect);
+      Push(r, faceColor, radius, shaders::kUiRoundedRect);
       if (!image->icon.empty()) PushIcon(*image, r, look);
     } else if (auto* button = dynamic_cast<Button*>(w)) {
       if (button->Object().GetComponent<Image>()) continue;  // that Image is its face
       float radius = std::min(kButtonRadius, w->rect.h * 0.5f);
       Color c = button->color;
-      Push(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
-           kShadowSoftness);
-      Push(Moved(w->rect, kLipDepth), Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim}), radius,
-           shaders::kUiRoundedRect);
-      Push(r, Apply(c, Plate(look)), radius, shaders::kUiRoundedRect);
+      Rect lip = Moved(w->rect, kLipDepth);
+      Color lipColor = Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim});
+      Color faceColor = Apply(c, Plate(look));
+      PushUnder(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
+                kShadowSoftness, OpaqueInside(lip, radius, lipColor));
+      PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0, OpaqueInside(r, radius, faceColor));
+      Push(r, faceColor, radius, shaders::kUiRoundedRect);
     } else if (auto* label = dynamic_cast<Label*>(w)) {
       TextCache::Drawn drawn = text_.Get(*label, scale);
       if (drawn.kind == TextCache::Drawn::kNothing) continue;
@@ -253,10 +313,11 @@ void UiRenderer::BuildBanners(float scale) {
   while (bannerCaptions_.size() < banners_.size()) bannerCaptions_.emplace_back().SetText("AD");
   for (std::size_t i = 0; i < banners_.size(); ++i) {
     const Rect& r = banners_[i];
-    Push(r, kBannerFrame, 0, shaders::kUiRoundedRect);
-    Push({r.x + kBannerBorder, r.y + kBannerBorder, r.w - 2 * kBannerBorder,
-          r.h - 2 * kBannerBorder},
-         UiRenderer::kBannerCard, 0, shaders::kUiRoundedRect);
+    Rect card{r.x + kBannerBorder, r.y + kBannerBorder, r.w - 2 * kBannerBorder,
+              r.h - 2 * kBannerBorder};
+    PushUnder(r, kBannerFrame, 0, shaders::kUiRoundedRect, 0,
+              OpaqueInside(card, 0, UiRenderer::kBannerCard));
+    Push(card, UiRenderer::kBannerCard, 0, shaders::kUiRoundedRect);
     Label& caption = bannerCaptions_[i];
     caption.rect = r;
     caption.fontSize = std::min(r.h * 0.42f, 140.0f);
@@ -279,6 +340,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     return;
   }
   float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
+  scale_ = scale;
   text_.BeginFrame();
   unsigned generation = atlas_.TextGeneration();
   // A screen covering the whole application (a service's own) comes over the banners as well.
@@ -304,6 +366,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     float grow = in.shape[2] + 8;
     steps.push_back(
         {in.shape[1] == shaders::kUiAlphaTexture || in.shape[1] == shaders::kUiDistanceTexture ? 1
+         : in.shape[1] == shaders::kUiFlat                                                    ? 2
                                                                                                : 0,
          std::max(in.rect[0] - grow, in.clip[0]), std::max(in.rect[1] - grow, in.clip[1]),
          std::min(in.rect[0] + in.rect[2] + grow, in.clip[2]),
@@ -319,7 +382,8 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   float pixel = 1.0f / std::max(scale, 1e-3f);
   GlProgram* shapes = counter_ ? &counting_ : &shapes_;
   GlProgram* textures = counter_ ? &counting_ : &textures_;
-  for (GlProgram* program : {shapes, textures}) {
+  GlProgram* flat = counter_ ? &counting_ : &flat_;
+  for (GlProgram* program : {flat, shapes, textures}) {
     program->Use();
     glUniform2f(program->Uniform("uReference"), kReferenceWidth, kReferenceHeight);
     glUniform1f(program->Uniform("uPixel"), pixel);
@@ -332,7 +396,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Instance)),
                ordered_.data(), GL_STREAM_DRAW);
   for (const UiRun& run : plan.runs) {
-    (run.kind == 0 ? shapes : textures)->Use();
+    (run.kind == 0 ? shapes : run.kind == 1 ? textures : flat)->Use();
     // No base instance in ES 3.0: the run's first instance is found by pointing the attributes
     // at it.
     for (GLuint i = 0; i < 5; ++i)

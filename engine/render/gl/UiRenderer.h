@@ -83,12 +83,21 @@ class UiRenderer {
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
+  /// Pushes a shape of which `hidden` is covered by an opaque shape pushed later: only the
+  /// strips around `hidden`, so that the pixels under it are not shaded twice.
+  void PushUnder(const Rect& rect, Color color, float radius, float mode, float softness,
+                 const Rect& hidden);
+  /// The largest rectangle that a rounded rectangle pushed in `color` paints fully opaque (empty
+  /// when it is see-through).
+  Rect OpaqueInside(const Rect& rect, float radius, Color color) const;
+  bool OnWholePixels(const Rect& rect) const;
   static Color Apply(Color c, const Look& look);
   static Look Plate(const Look& look);
 
   Log& log_;
-  GlProgram shapes_, textures_;
+  GlProgram shapes_, textures_, flat_;
   GlProgram counting_;
+  float scale_ = 1;  // screen pixels per reference pixel in the frame being built
   OverdrawCounter* counter_ = nullptr;
   bool buildingBanners_ = false;
   GLuint array_ = 0, buffer_ = 0;
