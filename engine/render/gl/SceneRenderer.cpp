@@ -130,8 +130,11 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
-  for (Batch& b : batches_) b.instances.clear();
+void SceneRenderer::CollectMeshes(const Mat4& viewProjection, Vec3 eye) {
+  for (Batch& b : batches_) {
+    b.instances.clear();
+    b.distances.clear();
+  }
   Plane planes[6];
   FrustumPlanes(viewProjection, planes);
   // Only what can be in view: the index has already left out the rings far above and below.
@@ -164,7 +167,8 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
     Vec3 position =
         parent ? parentPosition + parentRotation * o.LocalPosition() : o.LocalPosition();
     Quat rotation = parent ? (parentRotation * o.LocalRotation()).Normalized() : o.LocalRotation();
-    if (!SphereVisible(planes, position + rotation * gpu->center, gpu->radius)) {
+    Vec3 center = position + rotation * gpu->center;
+    if (!SphereVisible(planes, center, gpu->radius)) {
       ++culledThisFrame_;
       continue;
     }
@@ -177,7 +181,7 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
       for (Batch& b : batches_)
         if (b.mesh == gpu && b.transparent == transparent && b.pattern == pattern) last = &b;
       if (!last) {
-        batches_.push_back(Batch{gpu, transparent, pattern, {}});
+        batches_.push_back(Batch{gpu, transparent, pattern, {}, {}, 0});
         last = &batches_.back();
       }
     }
@@ -188,9 +192,29 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection) {
                                            {c.r, c.g, c.b, c.a},
                                            {static_cast<float>(pattern),
                                             std::clamp(material->shininess, 0.0f, 1.0f)}});
+    last->distances.push_back((center - eye).Length());
   }
   // Batches of meshes no longer drawn would only keep stale pointers around.
   std::erase_if(batches_, [](const Batch& b) { return b.instances.empty(); });
+  SortNearestFirst();
+}
+
+void SceneRenderer::SortNearestFirst() {
+  // Solid meshes nearest the eye first: a software renderer tests depth before shading, so what
+  // they hide is then never shaded. The picture stays the same, as depth decides what shows.
+  for (Batch& b : batches_) {
+    if (b.transparent) continue;
+    order_.resize(b.instances.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&b](std::size_t x, std::size_t y) { return b.distances[x] < b.distances[y]; });
+    sorted_.clear();
+    for (std::size_t i : order_) sorted_.push_back(b.instances[i]);
+    b.instances.swap(sorted_);
+    b.nearest = order_.empty() ? 0 : b.distances[order_.front()];
+  }
+  std::stable_sort(batches_.begin(), batches_.end(),
+                   [](const Batch& x, const Batch& y) { return x.nearest < y.nearest; });
 }
 
 void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
@@ -285,7 +309,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
 
   culledThisFrame_ = 0;
   index_.Update(world);
-  CollectMeshes(viewProjection);
+  CollectMeshes(viewProjection, eyePosition);
   stats.culled += culledThisFrame_;
 
   Vec3 lightForward = kDefaultLightForward;

@@ -48,6 +48,8 @@ class SceneRenderer {
     bool transparent = false;
     int pattern = 0;
     std::vector<MeshInstance> instances;
+    std::vector<float> distances;  // from the eye, one per instance
+    float nearest = 0;
   };
   struct ParticleInstance {
     float positionSize[4];
@@ -55,7 +57,8 @@ class SceneRenderer {
   };
 
   void DrawBackground(const float top[3], const float bottom[3], RenderStats& stats);
-  void CollectMeshes(const Mat4& viewProjection);
+  void CollectMeshes(const Mat4& viewProjection, Vec3 eye);
+  void SortNearestFirst();
   void DrawBatches(bool transparent, RenderStats& stats);
   void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
   // The program of each pass: its own, or its counting twin while overdraw is measured.
@@ -75,6 +78,8 @@ class SceneRenderer {
   MeshCache meshes_;
   std::vector<Batch> batches_;
   std::vector<ParticleInstance> particles_;
+  std::vector<std::size_t> order_;
+  std::vector<MeshInstance> sorted_;
   DrawIndex index_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
