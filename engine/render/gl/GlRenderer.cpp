@@ -71,15 +71,19 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   ui_->SetLanguage(world.GetPlatform().SystemLanguage());
   std::vector<Widget*> widgets = UiRenderer::DrawOrder(world);
   std::size_t first = 0;
-  if (const Image* backdrop = UiRenderer::Backdrop(widgets, first)) {
+  const Image* backdrop = UiRenderer::Backdrop(widgets, first);
+  if (backdrop) ++first;
+  // A see-through shade over the whole frame costs a full-screen layer; folded into what is
+  // under it, it costs nothing.
+  Tint under = ui_->FoldShades(widgets, first);
+  if (backdrop) {
     // An opaque image over the whole frame (a menu's background) hides the scene and every
     // widget before it: clearing to its colour costs nothing, drawing them would cost a lot.
-    Color clear = counter ? counter->Of(OverdrawCounter::kBackdrop) : backdrop->color;
+    Color clear = counter ? counter->Of(OverdrawCounter::kBackdrop) : under.Apply(backdrop->color);
     glClearColor(clear.r, clear.g, clear.b, counter ? clear.a : 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    ++first;
   } else {
-    scene_->Draw(world, viewport, stats_);
+    scene_->Draw(world, viewport, under, stats_);
   }
   std::vector<Rect> banners;
   if (const AdSystem* ads = world.FindSystem<AdSystem>())

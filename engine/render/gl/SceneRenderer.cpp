@@ -98,6 +98,11 @@ bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
   return true;
 }
 
+void SceneRenderer::SetTint(const GlProgram& program, const Tint& tint) {
+  glUniform3fv(program.Uniform("uTintScale"), 1, tint.scale);
+  glUniform3fv(program.Uniform("uTintOffset"), 1, tint.offset);
+}
+
 void SceneRenderer::Unblended() const {
   if (counter_)
     glEnable(GL_BLEND);
@@ -119,6 +124,7 @@ void SceneRenderer::DrawBackground(const float top[3], const float bottom[3], Re
   program.Use();
   glUniform3fv(program.Uniform("uTop"), 1, top);
   glUniform3fv(program.Uniform("uBottom"), 1, bottom);
+  SetTint(program, tint_);
   if (counter_) {
     Color count = counter_->Of(OverdrawCounter::kSky);
     glUniform4f(program.Uniform("uCount"), count.r, count.g, count.b, count.a);
@@ -268,6 +274,7 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotatio
   Vec3 right = cameraRotation * Vec3{1, 0, 0}, up = cameraRotation * Vec3{0, 1, 0};
   glUniform3f(program.Uniform("uRight"), right.x, right.y, right.z);
   glUniform3f(program.Uniform("uUp"), up.x, up.y, up.z);
+  SetTint(program, tint_);
   if (counter_) {
     Color count = counter_->Of(OverdrawCounter::kParticles);
     glUniform4f(program.Uniform("uCount"), count.r, count.g, count.b, count.a);
@@ -283,7 +290,9 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotatio
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStats& stats) {
+void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint& tint,
+                         RenderStats& stats) {
+  tint_ = tint;
   meshes_.BeginFrame();
   if (++frame_ % kSweepFrames == 0) meshes_.Sweep();
   Camera* camera = FirstEnabled<Camera>(world);
@@ -344,6 +353,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, RenderStat
     glUniform3fv(mesh.Uniform("uSkyTop"), 1, top);
     glUniform3fv(mesh.Uniform("uSkyBottom"), 1, bottom);
     glUniform2f(mesh.Uniform("uFog"), farPlane * 0.4f, farPlane);
+    SetTint(mesh, tint_);
   }
   DrawBatches(false, stats);
   DrawBackground(top, bottom, stats);

@@ -8,6 +8,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/RenderStats.h"
+#include "engine/render/gl/Tint.h"
 
 namespace engine {
 
@@ -27,8 +28,8 @@ class SceneRenderer {
 
   /// Builds the programs and buffers; false (with an error line) when GL refuses.
   bool Init();
-  /// Draws the world's camera view into the current viewport, adding to `stats`.
-  void Draw(World& world, const FrameViewport& viewport, RenderStats& stats);
+  /// Draws the world's camera view into the current viewport under `tint`, adding to `stats`.
+  void Draw(World& world, const FrameViewport& viewport, const Tint& tint, RenderStats& stats);
   /// Draws with `counter`'s counting programs and colours from now on (null: as normal); false
   /// (with an error line) when the counting programs cannot be built.
   bool SetCounter(OverdrawCounter* counter);
@@ -57,6 +58,7 @@ class SceneRenderer {
   };
 
   void DrawBackground(const float top[3], const float bottom[3], RenderStats& stats);
+  static void SetTint(const GlProgram& program, const Tint& tint);
   void CollectMeshes(const Mat4& viewProjection, Vec3 eye);
   void SortNearestFirst();
   void DrawBatches(bool transparent, RenderStats& stats);
@@ -72,6 +74,7 @@ class SceneRenderer {
   GlProgram background_, mesh_[kPatterns], particle_;
   GlProgram backgroundCount_, meshCount_, particleCount_;
   OverdrawCounter* counter_ = nullptr;
+  Tint tint_;
   GLuint emptyArray_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint particleArray_ = 0, particleBuffer_ = 0;

@@ -9,6 +9,8 @@ const std::string_view kBackgroundVertex = R"(#version 300 es
 // per vertex, which keeps the per-pixel cost of the whole-screen sky to a plain write.
 uniform vec3 uTop;
 uniform vec3 uBottom;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec3 vColor;
 const int kColumns = 8;
 const int kRows = 16;
@@ -22,7 +24,7 @@ void main() {
   vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, p.y * 0.5 + 0.5));
   // A faint glow behind the middle of the frame, where the play is.
   float glow = 1.0 - clamp(length(p * vec2(0.9, 0.55)), 0.0, 1.0);
-  vColor = c + vec3(0.06) * glow * glow;
+  vColor = (c + vec3(0.06) * glow * glow) * uTintScale + uTintOffset;
   // On the far plane: drawn after the solid meshes, it fills only what they left uncovered.
   gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -96,6 +98,8 @@ flat in vec2 vParams;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 fragColor;
 
 // Diagonal bands in the object's own space, so that they turn with the object; half of each
@@ -126,7 +130,7 @@ void main() {
   float highlight = pow(max(dot(n, normalize(v - uLightDirection)), 0.0), 12.0 + 78.0 * shine);
   float edge = 1.0 - max(dot(n, v), 0.0);
   vec3 c = base * vLight + uLightColor * (highlight * shine * 0.55) + vec3(edge * edge * edge * 0.14);
-  fragColor = vec4(mix(c, vBehind.rgb, vBehind.a), vColor.a);
+  fragColor = vec4(mix(c, vBehind.rgb, vBehind.a) * uTintScale + uTintOffset, vColor.a);
 }
 )";
 
@@ -151,13 +155,15 @@ const std::string_view kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 fragColor;
 void main() {
   float r = length(vCorner);
   if (r > 1.0) discard;
   float alpha = (1.0 - smoothstep(0.55, 1.0, r)) * vColor.a;
   vec3 c = mix(vColor.rgb, vec3(1.0), (1.0 - r) * 0.45);
-  fragColor = vec4(c, alpha);
+  fragColor = vec4(c * uTintScale + uTintOffset, alpha);
 }
 )";
 

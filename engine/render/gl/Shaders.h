@@ -6,7 +6,8 @@
 namespace engine::shaders {
 
 /// The sky: a vertical gradient over the whole frame, drawn without vertex data as
-/// kBackgroundVertices vertices of triangles.
+/// kBackgroundVertices vertices of triangles. The sky, mesh and particle programs take a tint
+/// (uTintScale, uTintOffset: colour · scale + offset, see Tint.h) to set on every frame.
 inline constexpr int kBackgroundVertices = 8 * 16 * 6;
 extern const std::string_view kBackgroundVertex;
 extern const std::string_view kBackgroundFragment;

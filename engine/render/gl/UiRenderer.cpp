@@ -61,6 +61,34 @@ const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size
   return found;
 }
 
+namespace {
+
+// A see-through square-cornered image over the whole frame that never moves: the shade behind
+// a panel.
+bool IsShade(const Widget& widget) {
+  const auto* image = dynamic_cast<const Image*>(&widget);
+  if (!image || !image->icon.empty() || image->color.a <= 0 || image->color.a >= 1 ||
+      image->cornerRadius > 0)
+    return false;
+  const Rect& r = image->rect;
+  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight) return false;
+  for (const GameObject* o = &image->Object(); o; o = o->Parent())
+    if (o->GetComponent<Button>()) return false;
+  return true;
+}
+
+}  // namespace
+
+Tint UiRenderer::FoldShades(const std::vector<Widget*>& widgets, std::size_t first) {
+  tints_.assign(widgets.size() + 1, Tint{});
+  shades_.assign(widgets.size(), false);
+  for (std::size_t i = widgets.size(); i-- > first;) {
+    shades_[i] = IsShade(*widgets[i]);
+    tints_[i] = shades_[i] ? Tint::Of(static_cast<const Image*>(widgets[i])->color).Then(tints_[i + 1]) : tints_[i + 1];
+  }
+  return tints_[std::min(first, widgets.size())];
+}
+
 UiRenderer::UiRenderer(Log& log, TextPainter painter)
     : log_(log), atlas_(log), text_(atlas_, std::move(painter)) {}
 
@@ -137,6 +165,7 @@ UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
 void UiRenderer::Push(const Rect& rect, Color color, float radius, float mode, float softness,
                       const AtlasRegion* region, const Rect* clip) {
   if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
+  color = tint_.Apply(color);
   if (counter_) {
     // While overdraw is measured the colour says which part the fragments count in.
     bool texture = mode == shaders::kUiAlphaTexture || mode == shaders::kUiDistanceTexture;
@@ -236,6 +265,8 @@ void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
 void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
                        float scale) {
   for (std::size_t i = first; i < end; ++i) {
+    if (shades_[i]) continue;  // folded into what is under it
+    tint_ = tints_[i + 1];
     Widget* w = widgets[i];
     Look look = LookOf(*w);
     Rect r = Moved(w->rect, look.dy);
@@ -346,17 +377,26 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   // A screen covering the whole application (a service's own) comes over the banners as well.
   std::size_t over = first;
   while (over < widgets.size() && widgets[over]->layer < kOverBannersLayer) ++over;
+  // Without FoldShades() for these widgets, every widget is drawn as it is.
+  if (tints_.size() != widgets.size() + 1) {
+    tints_.assign(widgets.size() + 1, Tint{});
+    shades_.assign(widgets.size(), false);
+  }
   auto build = [&] {
     instances_.clear();
     Build(widgets, first, over, scale);
+    tint_ = tints_[over];
     BuildBanners(scale);
     Build(widgets, over, widgets.size(), scale);
+    tint_ = {};
   };
   build();
   // A full atlas was started afresh while building: texts placed before that are gone, so the
   // frame is built once more against the new atlas.
   if (atlas_.TextGeneration() != generation) build();
   text_.EndFrame();
+  tints_.clear();
+  shades_.clear();
   if (instances_.empty()) return;
 
   // Steps that may touch the same pixels keep their order; the rest group by program.

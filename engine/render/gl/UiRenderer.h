@@ -16,6 +16,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/gl/TextCache.h"
+#include "engine/render/gl/Tint.h"
 #include "engine/render/gl/UiAtlas.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ class UiRenderer {
   /// The widget that hides everything before it in `widgets` (an opaque image over the whole
   /// frame that never moves), or nullptr.
   static const Image* Backdrop(const std::vector<Widget*>& widgets, std::size_t& index);
+  /// Finds the shades among `widgets` from `first` on (see Tint.h): the next Draw() of the same
+  /// widgets folds each into what is drawn under it instead of drawing it. Returns the tint of
+  /// everything drawn before `first` (the scene), under all of them.
+  Tint FoldShades(const std::vector<Widget*>& widgets, std::size_t first);
   /// The banner areas (reference pixels, back to front) drawn over the widgets from the next
   /// Draw() on.
   void SetBanners(std::vector<Rect> areas) { banners_ = std::move(areas); }
@@ -98,6 +103,10 @@ class UiRenderer {
   GlProgram shapes_, textures_, flat_;
   GlProgram counting_;
   float scale_ = 1;  // screen pixels per reference pixel in the frame being built
+  // Per widget, the tint of the shades after it (one more at the end: none); and the shades.
+  std::vector<Tint> tints_;
+  std::vector<bool> shades_;
+  Tint tint_;  // of the widget being built
   OverdrawCounter* counter_ = nullptr;
   bool buildingBanners_ = false;
   GLuint array_ = 0, buffer_ = 0;
