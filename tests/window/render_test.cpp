@@ -166,9 +166,10 @@ TEST_F(RenderTest, ATallTowerTakesAFewDrawCalls) {
   BuildTowerScene(*world_, {.rings = 300});
   Draw();
   const engine::RenderStats& stats = renderer_->Stats();
-  // Sky, one instanced draw per mesh (wedge, column, ball), particles, interface.
-  EXPECT_LE(stats.drawCalls, 8);
-  EXPECT_EQ(stats.meshBatches, 3);
+  // Sky, one instanced draw per mesh and surface pattern (plain and striped wedges, column,
+  // ball), particles, interface.
+  EXPECT_LE(stats.drawCalls, 9);
+  EXPECT_EQ(stats.meshBatches, 4);
   EXPECT_GT(stats.culled, 2000);  // the rings far below the view are never sent
   EXPECT_GT(stats.meshInstances, 20);
 }
