@@ -24,7 +24,8 @@ void main() {
   vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, p.y * 0.5 + 0.5));
   // A faint glow behind the middle of the frame, where the play is.
   float glow = 1.0 - clamp(length(p * vec2(0.9, 0.55)), 0.0, 1.0);
-  vColor = (c + vec3(0.06) * glow * glow) * uTintScale + uTintOffset;
+  // The frame would clamp the colour before a shade went over it, so the tint comes after that.
+  vColor = clamp(c + vec3(0.06) * glow * glow, 0.0, 1.0) * uTintScale + uTintOffset;
   // On the far plane: drawn after the solid meshes, it fills only what they left uncovered.
   gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -130,7 +131,7 @@ void main() {
   float highlight = pow(max(dot(n, normalize(v - uLightDirection)), 0.0), 12.0 + 78.0 * shine);
   float edge = 1.0 - max(dot(n, v), 0.0);
   vec3 c = base * vLight + uLightColor * (highlight * shine * 0.55) + vec3(edge * edge * edge * 0.14);
-  fragColor = vec4(mix(c, vBehind.rgb, vBehind.a) * uTintScale + uTintOffset, vColor.a);
+  fragColor = vec4(clamp(mix(c, vBehind.rgb, vBehind.a), 0.0, 1.0) * uTintScale + uTintOffset, vColor.a);
 }
 )";
 
@@ -163,7 +164,7 @@ void main() {
   if (r > 1.0) discard;
   float alpha = (1.0 - smoothstep(0.55, 1.0, r)) * vColor.a;
   vec3 c = mix(vColor.rgb, vec3(1.0), (1.0 - r) * 0.45);
-  fragColor = vec4(c * uTintScale + uTintOffset, alpha);
+  fragColor = vec4(clamp(c, 0.0, 1.0) * uTintScale + uTintOffset, alpha);
 }
 )";
 

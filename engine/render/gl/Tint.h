@@ -3,6 +3,8 @@
 // is drawn under it instead of being drawn as one more full-screen layer: blending a colour s of
 // opacity a over a pixel c gives c·(1 − a) + s·a, the same affine change of every channel for
 // every pixel, which commutes with blending anything else first.
+#include <algorithm>
+
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -25,13 +27,11 @@ struct Tint {
     }
     return t;
   }
-  /// `c` as it looks under the tint (its opacity unchanged).
+  /// `c` as it looks under the tint (its opacity unchanged). The frame clamps a colour before a
+  /// shade goes over it, so the tint does too.
   Color Apply(Color c) const {
-    return {c.r * scale[0] + offset[0], c.g * scale[1] + offset[1], c.b * scale[2] + offset[2], c.a};
-  }
-  bool Identity() const {
-    return scale[0] == 1 && scale[1] == 1 && scale[2] == 1 && offset[0] == 0 && offset[1] == 0 &&
-           offset[2] == 0;
+    auto one = [this](float v, int i) { return std::clamp(v, 0.0f, 1.0f) * scale[i] + offset[i]; };
+    return {one(c.r, 0), one(c.g, 1), one(c.b, 2), c.a};
   }
 };
 
