@@ -55,7 +55,8 @@ struct Phase {
     const double frameArea = static_cast<double>(width) * height;
     std::printf("overdraw, %s: %dx%d, mean of %d frames (every %d from the press of PLAY)\n", title,
                 width, height, samples, every);
-    std::printf("  %-22s %12s %14s %14s\n", "part", "layers/pixel", "frame covered", "layers there");
+    std::printf("  %-22s %12s %14s %14s\n", "part", "layers/pixel", "frame covered",
+                "layers there");
     auto line = [&](const std::string& name, const Sum& s) {
       double fragments = s.fragments / samples, pixels = s.pixels / samples;
       std::printf("  %-22s %12.3f %13.1f%% %14.2f%s\n", name.c_str(), fragments / frameArea,
@@ -105,7 +106,8 @@ bool PrintPlayOverdraw(const std::string& scriptFile, const std::string& resourc
     if (failed || !window->Show()) return;
     // From the press of PLAY on: the menu before it is not the play frame.
     if (!playing || ++frame % every != 0) return;
-    engine::OverdrawReport report = window->Renderer()->MeasureOverdraw(world, 1080, 1920, TowerPart);
+    engine::OverdrawReport report =
+        window->Renderer()->MeasureOverdraw(world, 1080, 1920, TowerPart);
     if (report.width == 0) return;
     const engine::GameObject* over = world.FindByName("gameoverPannel");
     (over && engine::World::Searchable(*over) ? gameOver : play).Add(report);

@@ -103,7 +103,8 @@ TEST_F(RenderTest, AShadeOverTheFrameIsFoldedIntoWhatIsUnderIt) {
     };
     return Picture::Pixel{blend(p.r, shade.r), blend(p.g, shade.g), blend(p.b, shade.b)};
   };
-  for (auto [x, y] : {std::pair{20, 20}, std::pair{270, 480}, std::pair{120, 130}, std::pair{500, 900}})
+  for (auto [x, y] :
+       {std::pair{20, 20}, std::pair{270, 480}, std::pair{120, 130}, std::pair{500, 900}})
     EXPECT_TRUE(Near(shaded.At(x, y), under(x, y), 2))
         << "at " << x << "," << y << ": " << Describe(shaded.At(x, y)) << " instead of "
         << Describe(under(x, y));

@@ -36,8 +36,9 @@ struct OverdrawReport {
   std::uint64_t pixels = 0;         ///< pixels any part shaded
   /// Fragments per pixel of the frame (average layers per pixel), of one part or of all.
   double Layers(std::uint64_t count) const {
-    return width > 0 && height > 0 ? static_cast<double>(count) / (static_cast<double>(width) * height)
-                                   : 0.0;
+    return width > 0 && height > 0
+               ? static_cast<double>(count) / (static_cast<double>(width) * height)
+               : 0.0;
   }
   /// The part named `name`, or nullptr.
   const OverdrawPart* Find(std::string_view name) const;

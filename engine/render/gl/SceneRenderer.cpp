@@ -89,8 +89,7 @@ bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
   if (counter && !meshCount_.Id() &&
       (!backgroundCount_.Build("sky (counting)", shaders::kBackgroundVertex,
                                shaders::kCountUniformFragment, log_) ||
-       !meshCount_.Build("mesh (counting)", shaders::kMeshVertex, shaders::kFlatFragment,
-                         log_) ||
+       !meshCount_.Build("mesh (counting)", shaders::kMeshVertex, shaders::kFlatFragment, log_) ||
        !particleCount_.Build("particle (counting)", shaders::kParticleVertex,
                              shaders::kCountUniformFragment, log_)))
     return false;
@@ -182,7 +181,8 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection, Vec3 eye) {
     int pattern = material->pattern == SurfacePattern::kStripes  ? 1
                   : material->pattern == SurfacePattern::kChecks ? 2
                                                                  : 0;
-    if (!last || last->mesh != gpu || last->transparent != transparent || last->pattern != pattern) {
+    if (!last || last->mesh != gpu || last->transparent != transparent ||
+        last->pattern != pattern) {
       last = nullptr;
       for (Batch& b : batches_)
         if (b.mesh == gpu && b.transparent == transparent && b.pattern == pattern) last = &b;
@@ -193,11 +193,11 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection, Vec3 eye) {
     }
     // While overdraw is measured the colour says which part the fragments count in.
     const Color c = counter_ ? counter_->Of(*r) : material->color;
-    last->instances.push_back(MeshInstance{{position.x, position.y, position.z},
-                                           {rotation.x, rotation.y, rotation.z, rotation.w},
-                                           {c.r, c.g, c.b, c.a},
-                                           {static_cast<float>(pattern),
-                                            std::clamp(material->shininess, 0.0f, 1.0f)}});
+    last->instances.push_back(
+        MeshInstance{{position.x, position.y, position.z},
+                     {rotation.x, rotation.y, rotation.z, rotation.w},
+                     {c.r, c.g, c.b, c.a},
+                     {static_cast<float>(pattern), std::clamp(material->shininess, 0.0f, 1.0f)}});
     last->distances.push_back((center - eye).Length());
   }
   // Batches of meshes no longer drawn would only keep stale pointers around.
@@ -212,8 +212,9 @@ void SceneRenderer::SortNearestFirst() {
     if (b.transparent) continue;
     order_.resize(b.instances.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&b](std::size_t x, std::size_t y) { return b.distances[x] < b.distances[y]; });
+    std::stable_sort(order_.begin(), order_.end(), [&b](std::size_t x, std::size_t y) {
+      return b.distances[x] < b.distances[y];
+    });
     sorted_.clear();
     for (std::size_t i : order_) sorted_.push_back(b.instances[i]);
     b.instances.swap(sorted_);

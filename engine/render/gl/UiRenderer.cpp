@@ -71,7 +71,8 @@ bool IsShade(const Widget& widget) {
       image->cornerRadius > 0)
     return false;
   const Rect& r = image->rect;
-  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight) return false;
+  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight)
+    return false;
   for (const GameObject* o = &image->Object(); o; o = o->Parent())
     if (o->GetComponent<Button>()) return false;
   return true;
@@ -84,7 +85,9 @@ Tint UiRenderer::FoldShades(const std::vector<Widget*>& widgets, std::size_t fir
   shades_.assign(widgets.size(), false);
   for (std::size_t i = widgets.size(); i-- > first;) {
     shades_[i] = IsShade(*widgets[i]);
-    tints_[i] = shades_[i] ? Tint::Of(static_cast<const Image*>(widgets[i])->color).Then(tints_[i + 1]) : tints_[i + 1];
+    tints_[i] = shades_[i]
+                    ? Tint::Of(static_cast<const Image*>(widgets[i])->color).Then(tints_[i + 1])
+                    : tints_[i + 1];
   }
   return tints_[std::min(first, widgets.size())];
 }
@@ -99,7 +102,8 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init() {
   if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_) ||
-      !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment, log_) ||
+      !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment,
+                       log_) ||
       !flat_.Build("interface rectangles", shaders::kUiVertex, shaders::kFlatFragment, log_))
     return false;
   if (!atlas_.Init()) return false;
@@ -210,11 +214,10 @@ Rect UiRenderer::OpaqueInside(const Rect& r, float radius, Color color) const {
   float rr = std::max(0.0f, std::min({radius, r.w * 0.5f, r.h * 0.5f}));
   // Inside the corners' arcs, or the straight middle across the whole height or width.
   float d = rr * (1 - 0.70710678f) + margin;
-  const Rect candidates[3] = {{r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d},
-                              {r.x + std::max(rr, margin), r.y + margin,
-                               r.w - 2 * std::max(rr, margin), r.h - 2 * margin},
-                              {r.x + margin, r.y + std::max(rr, margin), r.w - 2 * margin,
-                               r.h - 2 * std::max(rr, margin)}};
+  const Rect candidates[3] = {
+      {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d},
+      {r.x + std::max(rr, margin), r.y + margin, r.w - 2 * std::max(rr, margin), r.h - 2 * margin},
+      {r.x + margin, r.y + std::max(rr, margin), r.w - 2 * margin, r.h - 2 * std::max(rr, margin)}};
   Rect best;
   for (const Rect& c : candidates)
     if (c.w > 0 && c.h > 0 && c.w * c.h > best.w * best.h) best = c;
@@ -300,7 +303,8 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       Color faceColor = Apply(c, Plate(look));
       PushUnder(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
                 kShadowSoftness, OpaqueInside(lip, radius, lipColor));
-      PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0, OpaqueInside(r, radius, faceColor));
+      PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0,
+                OpaqueInside(r, radius, faceColor));
       Push(r, faceColor, radius, shaders::kUiRoundedRect);
     } else if (auto* label = dynamic_cast<Label*>(w)) {
       TextCache::Drawn drawn = text_.Get(*label, scale);
@@ -406,7 +410,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     float grow = in.shape[2] + 8;
     steps.push_back(
         {in.shape[1] == shaders::kUiAlphaTexture || in.shape[1] == shaders::kUiDistanceTexture ? 1
-         : in.shape[1] == shaders::kUiFlat                                                    ? 2
+         : in.shape[1] == shaders::kUiFlat                                                     ? 2
                                                                                                : 0,
          std::max(in.rect[0] - grow, in.clip[0]), std::max(in.rect[1] - grow, in.clip[1]),
          std::min(in.rect[0] + in.rect[2] + grow, in.clip[2]),
