@@ -10,7 +10,10 @@
 //   helix_window_bench [--frames N] [--runs N] [--sweep-only] [--compare OTHER-HELIX]
 //
 // --compare plays the same script with another build of the game (an older one, say) too and
-// prints its figures beside this build's, from the same run on the same server.
+// prints its figures beside this build's, from the same run on the same server. Before each
+// round of the game's runs, both floors are measured again, and each build's play scene
+// (level 1, the ball bouncing, in its own process) is set against them: the medians of those
+// ratios hold up on a machine whose load comes and goes.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,12 +167,13 @@ int main(int argc, char** argv) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("helix_window_bench: %d frames a case, 1080x1920, Xvfb %s, LP_NUM_THREADS %s\n", frames,
               server->Display().c_str(), threads ? threads : "(unset)");
+  // SDL stays up for the whole run: the floors are measured again between the game's runs.
+  engine::SdlSession sdl;
+  if (!sdl.Ok()) {
+    std::cerr << "helix_window_bench: " << sdl.Error() << "\n";
+    return 1;
+  }
   {
-    engine::SdlSession sdl;
-    if (!sdl.Ok()) {
-      std::cerr << "helix_window_bench: " << sdl.Error() << "\n";
-      return 1;
-    }
     const std::string resources =
         (std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources").string();
     if (!bench::PrintPlayOverdraw(HELIX_BENCH_DIR "/play.sim", resources, 10)) return 1;
@@ -239,6 +243,7 @@ int main(int argc, char** argv) {
   if (!compare.empty()) games.emplace_back("compared", compare);
   struct Runs {
     std::vector<double> median, p99, drawCalls, cold;
+    std::vector<double> overClear, overQuad;  // the play scene's frame over the floors
     int maxDrawCalls = 0, instances = 0;
   };
   std::vector<Runs> results(games.size());
@@ -249,6 +254,21 @@ int main(int argc, char** argv) {
     return v[v.size() / 2];
   };
   for (int run = 0; run < runs; ++run) {
+    // The floors and each build's play scene (level 1, the ball bouncing) back to back, so that
+    // each ratio is taken within a few seconds on a machine whose load comes and goes.
+    const int floorFrames = std::max(1, frames / 3);
+    const double clearFloor = bench::ClearAndSwap(floorFrames).Median();
+    const double quadFloor = bench::TexturedQuad(floorFrames).Median();
+    for (std::size_t g = 0; g < games.size(); ++g) {
+      Clock::time_point started;
+      auto bouncing = RunGame(games[g].second,
+                              {"--size", "1080x1920", "--scene", "GameScene", "--frames",
+                               std::to_string(frames), "--no-vsync"},
+                              started);
+      if (!bouncing) continue;
+      results[g].overClear.push_back(Number(*bouncing, "frameMedianMs") / clearFloor);
+      results[g].overQuad.push_back(Number(*bouncing, "frameMedianMs") / quadFloor);
+    }
     for (std::size_t g = 0; g < games.size(); ++g) {
       const std::string& exe = games[g].second;
       Runs& r = results[g];
@@ -288,6 +308,11 @@ int main(int argc, char** argv) {
     f.maxDrawCalls = r.maxDrawCalls;
     f.instances = r.instances;
     Print(games[g].first + ", scripted play", f);
+    if (!r.overClear.empty())
+      std::printf("%-28s %6.2fx the clear-and-swap floor, %5.2fx the textured-quad floor "
+                  "(medians of %zu rounds)\n",
+                  (games[g].first + ", play scene").c_str(), mid(r.overClear), mid(r.overQuad),
+                  r.overClear.size());
     if (!r.cold.empty())
       std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
                   (games[g].first + ", cold start").c_str(), mid(r.cold),
