@@ -66,12 +66,13 @@ namespace {
 // A see-through square-cornered image over the whole frame that never moves: the shade behind
 // a panel.
 bool IsShade(const Widget& widget) {
+  // Most widgets are small: the cheap test first.
+  const Rect& r = widget.rect;
+  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight)
+    return false;
   const auto* image = dynamic_cast<const Image*>(&widget);
   if (!image || !image->icon.empty() || image->color.a <= 0 || image->color.a >= 1 ||
       image->cornerRadius > 0)
-    return false;
-  const Rect& r = image->rect;
-  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight)
     return false;
   for (const GameObject* o = &image->Object(); o; o = o->Parent())
     if (o->GetComponent<Button>()) return false;
