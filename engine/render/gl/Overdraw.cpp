@@ -27,7 +27,8 @@ Color OverdrawCounter::Of(std::string_view name) {
 Color OverdrawCounter::Of(const MeshRenderer& renderer) {
   if (meshPart_) return Of(meshPart_(renderer));
   const Material* material = renderer.DrawnMaterial();
-  std::string_view name = material && !material->name.empty() ? material->name : "meshes";
+  std::string_view name = "meshes";
+  if (material && !material->name.empty()) name = material->name;
   // A renderer's own copy of a material counts with the material it was copied from.
   constexpr std::string_view kCopy = " (Instance)";
   if (name.size() > kCopy.size() && name.ends_with(kCopy)) name.remove_suffix(kCopy.size());
