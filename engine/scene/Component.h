@@ -73,12 +73,12 @@ class Component {
   virtual unsigned CallbackMask() const = 0;
 
   GameObject* object_ = nullptr;
-  std::uint32_t slot_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t order_ = 0;
+  std::uint32_t slot_ = 0;
   // Places in the world's ordered lists, so that a removal need not search them.
-  std::size_t listAt_ = 0, frameAt_ = kNowhere, afterFrameAt_ = kNowhere;
-  static constexpr std::size_t kNowhere = ~std::size_t{0};
+  std::uint32_t listAt_ = 0, frameAt_ = kNowhere, afterFrameAt_ = kNowhere;
+  static constexpr std::uint32_t kNowhere = ~std::uint32_t{0};
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
