@@ -138,25 +138,28 @@ struct Layer;
 struct Part;
 struct Group;
 
-/// One registered collider.
+/// One registered collider (a tall tower has tens of thousands: the fields are packed).
 struct Leaf {
   Collider* component = nullptr;
   GameObject* object = nullptr;
   std::uint64_t serial = 0;  // never reused, so a remembered touching pair cannot match a newcomer
-  bool trigger = false;
-  Pose offset;
   ShapeRef shape;
   std::uint64_t shapeHash = 0;
-  std::size_t slot = 0;
   // Where it sits in a static group.
   Layer* layer = nullptr;
   Part* part = nullptr;
-  int index = -1;
-  Pose rel;  // the object's pose in its part anchor's frame (identity on the group root)
   // The body that owns it, if any.
   Body* body = nullptr;
   std::uint64_t claim = 0;
+  Pose rel;     // the object's pose in its part anchor's frame (identity on the group root)
+  Vec3 center;  // the shape's offset from the object's origin
+  int index = -1;
+  std::uint32_t slot = 0;
+  bool trigger = false;
   bool fresh = false;  // registered (or left by a body) and not yet scanned
+
+  /// The shape's pose in its object's frame.
+  Pose Offset() const { return {center, Quat{}}; }
 };
 
 /// A child of a layer's root compound: a collider on the group root itself, or a part.

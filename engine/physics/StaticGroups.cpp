@@ -77,7 +77,7 @@ void Simulation::Place(Leaf& leaf, const Target& t) {
       MarkStale(p);
     }
   } else {
-    leaf.index = layer.root->Add(ToBt(Compose(t.rel, leaf.offset)), leaf.shape.get());
+    leaf.index = layer.root->Add(ToBt(Compose(t.rel, leaf.Offset())), leaf.shape.get());
     layer.children.push_back({&leaf, nullptr});
     leaf.part = nullptr;
   }
@@ -113,7 +113,7 @@ void Simulation::MoveLeaf(Leaf& leaf, const Pose& rel) {
   if (Part* p = leaf.part) {
     MarkStale(*p);
   } else {
-    layer.root->Move(leaf.index, ToBt(Compose(rel, leaf.offset)));
+    layer.root->Move(leaf.index, ToBt(Compose(rel, leaf.Offset())));
   }
   Touch(layer);
 }
@@ -140,7 +140,7 @@ PartShape PartShapes::Get(const std::vector<Leaf*>& children, std::uint64_t& has
   poses_.clear();
   hash = children.size();
   for (const Leaf* leaf : children) {
-    const Pose pose = Compose(leaf->rel, leaf->offset);
+    const Pose pose = Compose(leaf->rel, leaf->Offset());
     poses_.push_back(ToBt(pose));
     hash = Mix(hash, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(leaf->shape.get())));
     hash = Mix(Mix(Mix(hash, pose.p.x), pose.p.y), pose.p.z);

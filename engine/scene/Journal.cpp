@@ -21,6 +21,9 @@ void World::Journal(GameObject& object, std::uint8_t kinds) {
     return;
   }
   journal_.push_back({Handle<GameObject>(object), kinds});
+  // A tower built in one frame writes hundreds of thousands of records that no reader will go
+  // through (it re-reads everything instead): the oldest go as they come, not at the frame's end.
+  TrimJournal();
 }
 
 void World::TrimJournal() {
