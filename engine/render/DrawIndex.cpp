@@ -176,6 +176,8 @@ void DrawIndex::RefreshChild(Column& column, Child& child) {
     });
     for (GameObject* c : o->Children()) stack.push_back(c);
   }
+  // A tower has thousands of these lists, most of them never refreshed again.
+  child.meshes.shrink_to_fit();
   column.meshes += child.meshes.size();
   // Particles fly anywhere: a child that has some is never culled.
   if (!child.particles.empty()) child.reach = 1e30f;

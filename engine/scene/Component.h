@@ -56,6 +56,7 @@ class Component {
   enum Callback : unsigned {
     kHasFrame = 1u << 0,
     kHasAfterFrame = 1u << 1,
+    kHasStart = 1u << 2,
   };
 
  protected:
@@ -101,6 +102,8 @@ class ComponentOf : public Base {
       mask |= Component::kHasFrame;
     if constexpr (!std::is_same_v<decltype(&Derived::OnAfterFrame), void (Component::*)()>)
       mask |= Component::kHasAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnStart), void (Component::*)()>)
+      mask |= Component::kHasStart;
     return mask;
   }
 };

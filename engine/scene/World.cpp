@@ -111,6 +111,8 @@ GameObject& World::CopyTree(const GameObject& source, GameObject* parent) {
   copy.localPosition_ = source.localPosition_;
   copy.localRotation_ = source.localRotation_;
   ++copy.poseVersion_;
+  copy.components_.reserve(source.components_.size());
+  copy.children_.reserve(source.children_.size());
   for (const auto& c : source.components_) copy.Adopt(c->Clone());
   for (const GameObject* child : source.children_) CopyTree(*child, &copy);
   return copy;
@@ -285,7 +287,13 @@ void World::StartStep() {
       Component* c = h.Get();
       if (!c || c->started_) continue;
       if (c->enabled_ && Searchable(c->Object())) {
-        due.push_back(c);
+        // With nothing to call it starts where it stands, and the list to sort stays short (a
+        // tower's segments are tens of thousands).
+        if (c->CallbackMask() & Component::kHasStart) {
+          due.push_back(c);
+        } else {
+          c->started_ = true;
+        }
       } else {
         later.push_back(h);  // hidden or disabled: starts once it can
       }
