@@ -97,16 +97,16 @@ AudioSystem::AudioSystem(World& world)
     : world_(world), backend_(std::make_unique<NullAudioBackend>(world)) {}
 
 AudioSystem::~AudioSystem() {
-  for (AudioSource* s : sources_) s->system_ = nullptr;
+  for (AudioSource* s : sources_) s->voice_->system = nullptr;
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
   master_ = std::clamp(volume, 0.0f, 1.0f);
-  for (AudioSource* s : sources_) backend_->SetGain(s->id_, s->Gain());
+  for (AudioSource* s : sources_) backend_->SetGain(s->voice_->id, s->Gain());
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-  for (AudioSource* s : sources_) backend_->Release(s->id_);
+  for (AudioSource* s : sources_) backend_->Release(s->voice_->id);
   backend_ = std::move(backend);
 }
 
@@ -128,38 +128,29 @@ void AudioSystem::NotePlayed(const std::string& name) {
 void AudioSystem::Register(AudioSource& source) { sources_.push_back(&source); }
 
 void AudioSystem::Unregister(AudioSource& source) {
-  backend_->Release(source.id_);
+  backend_->Release(source.voice_->id);
   std::erase(sources_, &source);
 }
 
 void AudioSystem::OnFrameEnd(World& /*world*/) {
   // A source on a hidden object falls silent, as a looping sound must when its object goes.
   for (AudioSource* s : sources_)
-    if (!World::Searchable(s->Object()) && backend_->IsPlaying(s->id_)) backend_->Stop(s->id_);
+    if (!World::Searchable(s->Object()) && backend_->IsPlaying(s->voice_->id)) backend_->Stop(s->voice_->id);
 }
 
 // ---------------------------------------------------------------- source
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clip(other.clip),
-      volume(other.volume),
-      pitch(other.pitch),
-      loop(other.loop),
-      mute(other.mute),
-      playOnCreate(other.playOnCreate) {}
-
 AudioSource::~AudioSource() {
-  if (system_) system_->Unregister(*this);
+  if (voice_->system) voice_->system->Unregister(*this);
 }
 
 AudioSystem* AudioSource::System() {
-  if (!system_) {
-    system_ = &GetWorld().GetSystem<AudioSystem>();
-    id_ = gNextVoice++;
-    system_->Register(*this);
+  if (!voice_->system) {
+    voice_->system = &GetWorld().GetSystem<AudioSystem>();
+    voice_->id = gNextVoice++;
+    voice_->system->Register(*this);
   }
-  return system_;
+  return voice_->system;
 }
 
 void AudioSource::OnCreate() {
@@ -168,7 +159,7 @@ void AudioSource::OnCreate() {
 }
 
 float AudioSource::Gain() const {
-  float master = system_ ? system_->MasterVolume() : 1.0f;
+  float master = voice_->system ? voice_->system->MasterVolume() : 1.0f;
   return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * master;
 }
 
@@ -176,14 +167,14 @@ void AudioSource::Play() {
   AudioSystem* sys = System();
   if (!clip) return;
   sys->NotePlayed(clip->name);
-  sys->Backend().Play(id_, clip, Gain(), std::clamp(pitch, -3.0f, 3.0f), loop);
+  sys->Backend().Play(voice_->id, clip, Gain(), std::clamp(pitch, -3.0f, 3.0f), loop);
 }
 
 void AudioSource::Stop() {
-  if (system_) system_->Backend().Stop(id_);
+  if (voice_->system) voice_->system->Backend().Stop(voice_->id);
 }
 
-bool AudioSource::IsPlaying() const { return system_ && system_->Backend().IsPlaying(id_); }
+bool AudioSource::IsPlaying() const { return voice_->system && voice_->system->Backend().IsPlaying(voice_->id); }
 
 // ---------------------------------------------------------------- null backend
 

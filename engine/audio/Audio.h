@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Fresh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/System.h"
 
@@ -89,7 +90,8 @@ class AudioSystem : public System {
 class AudioSource : public ComponentOf<AudioSource> {
  public:
   AudioSource() = default;
-  AudioSource(const AudioSource& other);
+  /// A copy takes the settings and gets a voice of its own when it first sounds.
+  AudioSource(const AudioSource& other) = default;
   ~AudioSource() override;
 
   AudioClip clip;
@@ -110,8 +112,11 @@ class AudioSource : public ComponentOf<AudioSource> {
  private:
   friend class AudioSystem;
   AudioSystem* System();
-  std::uint64_t id_ = 0;
-  AudioSystem* system_ = nullptr;
+  struct Voice {
+    std::uint64_t id = 0;
+    AudioSystem* system = nullptr;
+  };
+  Fresh<Voice> voice_;
 };
 
 /// A backend that makes no sound but keeps time, so IsPlaying() ends when the clip would.

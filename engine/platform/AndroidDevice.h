@@ -7,11 +7,8 @@ namespace engine {
 
 class AndroidBridge;
 
-/// The platform's language code ("en", "ko", "zh-TW") of a BCP 47 tag such as Java's
-/// Locale.toLanguageTag() gives ("en-US", "zh-Hant-HK"); Chinese keeps simplified or traditional.
-std::string LanguageFromTag(std::string_view tag);
-
-/// The system language through the bridge: java.util.Locale.getDefault().toLanguageTag().
+/// The system language through the bridge: java.util.Locale.getDefault().toLanguageTag(), as
+/// Platform::LanguageFromLocale reads it.
 /// Throws JavaError when a call fails; every handle is released either way.
 std::string SystemLanguageThroughBridge(AndroidBridge& bridge);
 

@@ -13,6 +13,10 @@ std::string Platform::LanguageFromLocale(std::string_view locale) {
   auto sep = locale.find_first_of("_-");
   std::string lang;
   for (char c : locale.substr(0, sep)) lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lang.empty() || lang == "und") return "en";
+  // Java still spells a few languages with their withdrawn codes.
+  if (lang == "iw") return "he";
+  if (lang == "in") return "id";
   if (lang == "zh" && sep != std::string_view::npos) {
     // "zh_TW", "zh-Hant", "zh_Hant_TW", "zh-Hans-HK": the script decides when it is given, else
     // the region's usual script; everything else reads as simplified.

@@ -23,9 +23,10 @@ class Platform {
   /// The system language as a lower-case BCP 47-ish code ("en", "ko", "zh-TW", ...).
   const std::string& SystemLanguage() const { return systemLanguage_; }
   void SetSystemLanguage(std::string_view code) { systemLanguage_ = code; }
-  /// The language code from a POSIX locale string such as "de_DE.UTF-8" ("de"), keeping the
-  /// script for Chinese ("zh-CN", "zh-TW", from a region or a script subtag); "C" and "POSIX"
-  /// give "en".
+  /// The language code from a POSIX locale string such as "de_DE.UTF-8" ("de") or a BCP 47 tag
+  /// such as Java's Locale.toLanguageTag() gives ("zh-Hant-HK"), keeping the script for Chinese
+  /// ("zh-CN", "zh-TW", from a region or a script subtag); "C", "POSIX" and "und" give "en", the
+  /// withdrawn "iw" and "in" give "he" and "id".
   static std::string LanguageFromLocale(std::string_view locale);
   /// The first of LC_ALL, LC_MESSAGES and LANG that is set, unless LANGUAGE (the desktop's list
   /// of preferred languages) names one first under a locale other than C.

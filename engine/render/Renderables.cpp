@@ -29,22 +29,12 @@ const Material* MeshRenderer::DrawnMaterial() const {
   return instance_ ? instance_.get() : sharedMaterial.get();
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : ComponentOf<ParticleSystem>(other),
-      burstCount(other.burstCount),
-      lifetime(other.lifetime),
-      speed(other.speed),
-      size(other.size),
-      gravity(other.gravity),
-      color(other.color),
-      playOnCreate(other.playOnCreate) {}
-
 void ParticleSystem::OnCreate() {
   if (playOnCreate) Play();
 }
 
 void ParticleSystem::Play() {
-  ++playCount_;
+  ++live_->playCount;
   Random& random = GetWorld().GetRandom();
   Vec3 origin = Object().Position();
   for (int i = 0; i < burstCount; ++i) {
@@ -53,19 +43,19 @@ void ParticleSystem::Play() {
     p.position = origin;
     p.velocity = dir.Normalized() * speed * random.RangeFloat(0.5f, 1);
     p.life = lifetime * random.RangeFloat(0.7f, 1);
-    particles_.push_back(p);
+    live_->particles.push_back(p);
   }
 }
 
 void ParticleSystem::OnFrame() {
   float dt = GetWorld().GetTime().DeltaTime();
-  if (dt <= 0 || particles_.empty()) return;
-  for (Particle& p : particles_) {
+  if (dt <= 0 || live_->particles.empty()) return;
+  for (Particle& p : live_->particles) {
     p.age += dt;
     p.velocity.y += gravity * dt;
     p.position += p.velocity * dt;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  std::erase_if(live_->particles, [](const Particle& p) { return p.age >= p.life; });
 }
 
 }  // namespace engine

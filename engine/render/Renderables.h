@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Fresh.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Widgets.h"
@@ -68,7 +69,9 @@ class Light : public ComponentOf<Light> {
 };
 
 /// A small particle system for bursts. Simulated on the CPU in the per-frame step (scaled
-/// time), so that it behaves the same headless and windowed.
+/// time), so that it behaves the same headless and windowed. A copy takes the settings; the
+/// particles in flight and the play count stay with the original (a copy of a played template
+/// starts empty).
 class ParticleSystem : public ComponentOf<ParticleSystem> {
  public:
   struct Particle {
@@ -77,11 +80,6 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     float age = 0;
     float life = 1;
   };
-
-  ParticleSystem() = default;
-  /// A copy takes the settings; the particles in flight and the play count stay with the
-  /// original (a copy of a played template starts empty).
-  ParticleSystem(const ParticleSystem& other);
 
   int burstCount = 40;
   float lifetime = 0.8f;
@@ -97,13 +95,16 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   /// Emits one burst at the object's position (earlier particles keep going).
   void Play();
   /// Live particles, in world space; valid until the next frame.
-  const std::vector<Particle>& Particles() const { return particles_; }
+  const std::vector<Particle>& Particles() const { return live_->particles; }
   /// Times Play() was called on this effect.
-  int PlayCount() const { return playCount_; }
+  int PlayCount() const { return live_->playCount; }
 
  private:
-  std::vector<Particle> particles_;
-  int playCount_ = 0;
+  struct Live {
+    std::vector<Particle> particles;
+    int playCount = 0;
+  };
+  Fresh<Live> live_;
 };
 
 }  // namespace engine

@@ -8,18 +8,6 @@
 
 namespace {
 
-TEST(AndroidDeviceTest, LanguageTagsBecomeTheGamesLanguageCodes) {
-  struct Case {
-    const char* tag;
-    const char* code;
-  } cases[] = {{"en-US", "en"},      {"ko-KR", "ko"},      {"ja", "ja"},          {"pt-BR", "pt"},
-               {"zh-CN", "zh-CN"},   {"zh-Hans-CN", "zh-CN"}, {"zh-TW", "zh-TW"}, {"zh-Hant-HK", "zh-TW"},
-               {"zh-Hans-HK", "zh-CN"}, {"zh-MO", "zh-TW"}, {"zh", "zh-CN"},       {"iw-IL", "he"},
-               {"in-ID", "id"},      {"nb-NO", "nb"},      {"und", "en"},         {"", "en"},
-               {"DE_de", "de"}};
-  for (const Case& c : cases) EXPECT_EQ(engine::LanguageFromTag(c.tag), c.code) << c.tag;
-}
-
 TEST(AndroidDeviceTest, LanguageAndVibrationReleaseEveryHandleWhateverHappens) {
   testing_support::FakeAndroidBridge bridge;
   EXPECT_EQ(engine::SystemLanguageThroughBridge(bridge), "text#3");  // the fake's tag text

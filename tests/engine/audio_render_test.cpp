@@ -105,6 +105,46 @@ TEST(RenderTest, ParticlesBurstOnPlayAndDieOut) {
 namespace engine {
 namespace {
 
+// A copy of an effect or a sound takes every setting and none of the original's live state.
+TEST(RenderTest, CopiesTakeTheSettingsButNotWhatIsSoundingOrFlying) {
+  World world;
+  GameObject& source = world.CreateObject("Pop");
+  auto& fx = source.AddComponent<ParticleSystem>();
+  fx.burstCount = 7;
+  fx.lifetime = 2;
+  fx.color = {0.1f, 0.2f, 0.3f, 1};
+  auto& sound = source.AddComponent<AudioSource>();
+  auto clip = std::make_shared<AudioClipData>();
+  clip->name = "pop";
+  clip->samples.assign(44100, 0);
+  sound.clip = clip;
+  sound.volume = 0.25f;
+  sound.loop = true;
+  world.Frame(1.0 / 60);
+  fx.Play();
+  sound.Play();
+  ASSERT_TRUE(sound.IsPlaying());
+
+  GameObject& copy = world.Instantiate(source, {}, {});
+  auto* fxCopy = copy.GetComponent<ParticleSystem>();
+  auto* soundCopy = copy.GetComponent<AudioSource>();
+  EXPECT_EQ(fxCopy->burstCount, 7);
+  EXPECT_EQ(fxCopy->lifetime, 2.0f);
+  EXPECT_EQ(fxCopy->color.b, 0.3f);
+  EXPECT_TRUE(fxCopy->Particles().empty());
+  EXPECT_EQ(fxCopy->PlayCount(), 0);
+  EXPECT_EQ(soundCopy->clip, sound.clip);
+  EXPECT_EQ(soundCopy->volume, 0.25f);
+  EXPECT_TRUE(soundCopy->loop);
+  EXPECT_FALSE(soundCopy->IsPlaying());
+  // Its own voice: stopping the original leaves the copy sounding.
+  soundCopy->Play();
+  sound.Stop();
+  EXPECT_TRUE(soundCopy->IsPlaying());
+  EXPECT_FALSE(sound.IsPlaying());
+  EXPECT_EQ(fx.Particles().size(), 7u);
+}
+
 TEST(ResourcesTest, LoadsByNameAndRefusesWhatWouldLeaveTheFolder) {
   Log log;
   log.SetEcho(false);

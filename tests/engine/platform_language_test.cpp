@@ -13,12 +13,15 @@
 namespace engine {
 namespace {
 
-TEST(PlatformLanguageTest, LocaleStringsGiveTheLanguageAndTheChineseScript) {
+// Desktop locale strings and the BCP 47 tags a phone reports read alike.
+TEST(PlatformLanguageTest, LocaleStringsAndTagsGiveTheLanguageAndTheChineseScript) {
   const std::pair<const char*, const char*> cases[] = {
       {"de_DE.UTF-8", "de"}, {"pt_BR", "pt"},          {"C", "en"},          {"POSIX", "en"},
       {"", "en"},            {"zh", "zh"},             {"zh_CN.UTF-8", "zh-CN"}, {"zh_TW", "zh-TW"},
       {"zh_HK", "zh-TW"},    {"zh_Hant", "zh-TW"},     {"zh_Hant_TW", "zh-TW"}, {"zh-Hans-HK", "zh-CN"},
-      {"zh_SG", "zh-CN"},    {"sr_RS@latin", "sr"},
+      {"zh_SG", "zh-CN"},    {"sr_RS@latin", "sr"},    {"en-US", "en"},      {"zh-Hans-CN", "zh-CN"},
+      {"zh-Hant-HK", "zh-TW"}, {"zh-MO", "zh-TW"},     {"iw-IL", "he"},      {"in-ID", "id"},
+      {"nb-NO", "nb"},       {"und", "en"},            {"DE_de", "de"},
   };
   for (const auto& [locale, language] : cases) EXPECT_EQ(Platform::LanguageFromLocale(locale), language) << locale;
 }

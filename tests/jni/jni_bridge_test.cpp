@@ -15,6 +15,7 @@
 
 #include "JavaVm.h"
 #include "engine/platform/AndroidDevice.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/jni/JniBridge.h"
 #include "engine/platform/jni/Utf16.h"
 #include "engine/scene/World.h"
@@ -266,9 +267,9 @@ TEST(JniBridgeTest, SystemLanguageAndVibrationThroughTheBridge) {
     }
     JavaRef locale = scope.Keep(b.CallStaticObject(localeClass, "forLanguageTag", {JavaArg::String(tag)}));
     b.CallStaticVoid(localeClass, "setDefault", {JavaArg::Object(locale)});
-    EXPECT_EQ(engine::SystemLanguageThroughBridge(b), engine::LanguageFromTag(tag));
+    EXPECT_EQ(engine::SystemLanguageThroughBridge(b), engine::Platform::LanguageFromLocale(tag));
   }
-  EXPECT_EQ(engine::LanguageFromTag("zh-Hant-TW"), "zh-TW");
+  EXPECT_EQ(engine::Platform::LanguageFromLocale("zh-Hant-TW"), "zh-TW");
   {
     engine::JavaScope scope(b);
     JavaRef localeClass = scope.Keep(b.OpenClass("java.util.Locale"));

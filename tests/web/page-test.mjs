@@ -143,8 +143,10 @@ try {
   check(d.scene === 'GameScene', `a tap on PLAY starts the game (scene ${d.scene})`);
 
   // Drag until the ball meets a red segment: mostly one way, so that the tower keeps turning to
-  // new gaps (a finished level is tapped away and play goes on).
-  const [cx, cy] = await canvasPoint(540, 1300);
+  // new gaps (a finished level is tapped away and play goes on). The drags run below the
+  // game-over card: a ball lost between two drags puts the panel up, and the next drag must
+  // not begin on its menu button.
+  const [cx, cy] = await canvasPoint(540, 1600);
   let over = false;
   for (let i = 0; i < 80 && !over; i++) {
     const dx = (i % 5 === 4 ? -1 : 1) * (60 + 20 * (i % 3));
