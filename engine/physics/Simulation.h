@@ -171,13 +171,17 @@ struct Slot {
 /// A part's nested compound: its colliders' shapes at their poses in the anchor's frame, in the
 /// part's order. Never changed once made, so that every part of the same make-up (the rings of one
 /// template) shares one; a part that changes is given another.
-class PartCompound : public btCompoundShape {
+class PartCompound : public Compound {
  public:
-  explicit PartCompound(int capacity) : btCompoundShape(false, capacity) {
+  explicit PartCompound(int capacity) {
+    m_children.reserve(capacity);
     keep_.reserve(static_cast<std::size_t>(capacity));
   }
+  /// Adds a child as a ring's colliders were always added, one by one with the tree kept
+  /// balanced, so that Bullet walks it in the same order.
   void Add(const btTransform& t, ShapeRef shape) {
-    addChildShape(t, shape.get());
+    Compound::Add(t, shape.get());
+    Tidy();
     keep_.push_back(std::move(shape));
   }
 
@@ -340,8 +344,9 @@ class ShapeCache {
 };
 
 /// Part compounds shared by every part with the same colliders at the same poses, so that a tower
-/// of thousands of rings made from a few templates holds a few compounds. They have no tree of
-/// their own: a part has a handful of children, which Bullet tests one by one.
+/// of thousands of rings made from a few templates holds a few compounds (each with its tree of
+/// child bounds: without one, Bullet sweeps a falling ball against every child of every ring it
+/// nears).
 class PartShapes {
  public:
   /// The compound of `children` (their shapes at their poses, in this order).
