@@ -32,7 +32,7 @@ class Component {
   bool Created() const { return created_; }
   bool Started() const { return started_; }
   /// Creation order among all objects and components: a smaller number was created earlier.
-  std::uint64_t CreationOrder() const { return order_; }
+  std::uint64_t CreationOrder() const { return serial_; }
 
   /// The component's class name, for log lines.
   std::string TypeName() const;
@@ -74,8 +74,7 @@ class Component {
   virtual unsigned CallbackMask() const = 0;
 
   GameObject* object_ = nullptr;
-  std::uint64_t serial_ = 0;
-  std::uint64_t order_ = 0;
+  std::uint64_t serial_ = 0;  // handed out in creation order, so it is the creation order too
   std::uint32_t slot_ = 0;
   // Places in the world's ordered lists, so that a removal need not search them.
   std::uint32_t listAt_ = 0, frameAt_ = kNowhere, afterFrameAt_ = kNowhere;

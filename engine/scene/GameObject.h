@@ -113,7 +113,7 @@ class GameObject {
 
   World& GetWorld() const { return *world_; }
   /// Creation order: a smaller number was created earlier.
-  std::uint64_t Order() const { return order_; }
+  std::uint64_t Order() const { return serial_; }
 
  private:
   friend class World;
@@ -141,22 +141,21 @@ class GameObject {
   World* world_;
   SharedName name_;
   const std::string* tag_;
-  bool active_ = true;
-  bool removed_ = false;
-  bool kept_ = false;
-  bool template_ = false;
-  bool copy_ = false;
   Vec3 localPosition_;
   Quat localRotation_;
+  std::uint32_t slot_ = 0;
   std::uint64_t poseVersion_ = 1;
   mutable PoseCache pose_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::uint32_t slot_ = 0;
+  std::uint64_t serial_ = 0;  // handed out in creation order, so it is the creation order too
   std::uint32_t listAt_ = 0;  // place in the world's list of objects
-  std::uint64_t serial_ = 0;
-  std::uint64_t order_ = 0;
+  bool active_ : 1 = true;
+  bool removed_ : 1 = false;
+  bool kept_ : 1 = false;
+  bool template_ : 1 = false;
+  bool copy_ : 1 = false;
 };
 
 template <class T>

@@ -85,7 +85,6 @@ GameObject& World::NewObject(SharedName name, GameObject* parent, bool isTemplat
   GameObject& o = *s.object;
   o.slot_ = slot;
   o.serial_ = s.serial;
-  o.order_ = nextOrder_++;
   o.template_ = isTemplate;
   o.listAt_ = static_cast<std::uint32_t>(objects_.size());
   objects_.push_back(&o);
@@ -164,7 +163,7 @@ void World::Tag(GameObject& object) {
   if (*object.tag_ == kUntagged) return;
   auto& list = tagged_[*object.tag_];
   auto at = std::upper_bound(list.begin(), list.end(), &object,
-                             [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+                             [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
   list.insert(at, &object);
 }
 
@@ -209,7 +208,6 @@ void World::Register(Component& c) {
   s.serial = gNextSerial++;
   c.slot_ = slot;
   c.serial_ = s.serial;
-  c.order_ = nextOrder_++;
   c.listAt_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&c);
   unsigned mask = c.CallbackMask();
@@ -259,7 +257,7 @@ void World::OnShown(GameObject& object) {
     for (GameObject* child : o->children_) stack.push_back(child);
   }
   std::sort(found.begin(), found.end(),
-            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
   for (Component* c : found) {
     if (batchDepth_ > 0) {
       waitingCreate_.emplace_back(c);
@@ -299,7 +297,7 @@ void World::StartStep() {
       }
     }
     std::sort(due.begin(), due.end(),
-              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+              [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
     for (Component* c : due) {
       if (c->started_) continue;
       c->started_ = true;

@@ -270,7 +270,6 @@ class World {
   std::uint64_t id_ = 0;
   mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
-  std::uint64_t nextOrder_ = 1;
 
   struct SceneEntry {
     std::string name;
