@@ -59,6 +59,9 @@ void DrawIndex::Rebuild(World& world) {
   for (Column& c : columns_) {
     GameObject* o = c.object.Get();
     if (!o) continue;
+    c.children.reserve(o->Children().size());
+    c.dirty.reserve(o->Children().size());
+    c.byObject.reserve(o->Children().size());
     for (GameObject* child : o->Children()) {
       c.byObject[child] = c.children.size();
       c.children.emplace_back().object = child;
