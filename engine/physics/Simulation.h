@@ -359,8 +359,6 @@ class PartShapes {
   std::vector<btTransform> poses_;  // scratch
 };
 
-
-
 /// Bullet's pools of contact manifolds and collision algorithms. Its defaults hold 4,096 of each
 /// (4 MB) from the start; a scene here has a few dozen pairs in touch at once, and beyond the pools
 /// Bullet allocates as it goes.

@@ -87,7 +87,8 @@ void Simulation::Place(Leaf& leaf, const Target& t) {
 void Simulation::Unplace(Leaf& leaf) {
   Layer& layer = *leaf.layer;
   if (Part* p = leaf.part) {
-    // The last child fills the hole, as Bullet does in a compound.
+    // The last child fills the hole, as Bullet's own removal would; the part's shape is chosen
+    // for what is left at the flush.
     const auto i = static_cast<std::size_t>(leaf.index);
     p->children[i] = p->children.back();
     p->children[i]->index = leaf.index;
