@@ -175,14 +175,14 @@ void Simulation::BuildLayer(Body& b, Layer& layer) {
   for (const Body::Member& m : b.members)
     if (m.leaf->trigger == layer.trigger) mine.push_back(&m);
   btCollisionShape* shape = nullptr;
-  if (mine.size() == 1 && Compose(mine[0]->rel, mine[0]->leaf->offset) == Pose{}) {
+  if (mine.size() == 1 && Compose(mine[0]->rel, mine[0]->leaf->Offset()) == Pose{}) {
     layer.root.reset();
     layer.single = mine[0]->leaf;
     shape = layer.single->shape.get();
   } else if (!mine.empty()) {
     layer.root = std::make_unique<Compound>();
     for (const Body::Member* m : mine) {
-      layer.root->Add(ToBt(Compose(m->rel, m->leaf->offset)), m->leaf->shape.get());
+      layer.root->Add(ToBt(Compose(m->rel, m->leaf->Offset())), m->leaf->shape.get());
       layer.children.push_back({m->leaf, nullptr});
     }
     shape = layer.root.get();

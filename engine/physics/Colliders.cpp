@@ -40,9 +40,9 @@ void Simulation::AddCollider(Collider& collider) {
   leaf->object = &collider.Object();
   leaf->serial = nextSerial_++;
   leaf->trigger = collider.isTrigger;
-  leaf->offset = {collider.center, Quat{}};
+  leaf->center = collider.center;
   leaf->shape = shapes_.Get(key, points, leaf->shapeHash);
-  leaf->slot = leaves_.size();
+  leaf->slot = static_cast<std::uint32_t>(leaves_.size());
   collider.leaf_.Set(leaf.get());
   MarkFresh(*leaf);
   leaves_.push_back(std::move(leaf));
@@ -70,7 +70,7 @@ void Simulation::RemoveCollider(Collider& collider) {
     Rebuild(*b, b->inWorld);
   }
   const std::uint64_t hash = leaf->shapeHash;
-  const std::size_t slot = leaf->slot;
+  const std::uint32_t slot = leaf->slot;
   leaves_[slot] = std::move(leaves_.back());
   leaves_[slot]->slot = slot;
   leaves_.pop_back();  // the leaf goes with its shape reference

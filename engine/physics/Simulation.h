@@ -110,6 +110,16 @@ class Compound : public btCompoundShape {
     const btTransform t = getChildTransform(index);
     Move(index, t);
   }
+  /// Puts `shape` in child `index`'s place (its transform stays) and refits it; Bullet's caches
+  /// of the children are renewed as after an addition.
+  void Replace(int index, btCollisionShape* shape) {
+    btCompoundShapeChild& c = m_children[index];
+    c.m_childShape = shape;
+    c.m_childShapeType = shape->getShapeType();
+    c.m_childMargin = shape->getMargin();
+    ++m_updateRevision;
+    Refit(index);
+  }
 
  private:
   void Grow(int index) {
@@ -128,25 +138,28 @@ struct Layer;
 struct Part;
 struct Group;
 
-/// One registered collider.
+/// One registered collider (a tall tower has tens of thousands: the fields are packed).
 struct Leaf {
   Collider* component = nullptr;
   GameObject* object = nullptr;
   std::uint64_t serial = 0;  // never reused, so a remembered touching pair cannot match a newcomer
-  bool trigger = false;
-  Pose offset;
   ShapeRef shape;
   std::uint64_t shapeHash = 0;
-  std::size_t slot = 0;
   // Where it sits in a static group.
   Layer* layer = nullptr;
   Part* part = nullptr;
-  int index = -1;
-  Pose rel;  // the object's pose in its part anchor's frame (identity on the group root)
   // The body that owns it, if any.
   Body* body = nullptr;
   std::uint64_t claim = 0;
+  Pose rel;     // the object's pose in its part anchor's frame (identity on the group root)
+  Vec3 center;  // the shape's offset from the object's origin
+  int index = -1;
+  std::uint32_t slot = 0;
+  bool trigger = false;
   bool fresh = false;  // registered (or left by a body) and not yet scanned
+
+  /// The shape's pose in its object's frame.
+  Pose Offset() const { return {center, Quat{}}; }
 };
 
 /// A child of a layer's root compound: a collider on the group root itself, or a part.
@@ -155,17 +168,40 @@ struct Slot {
   Part* part = nullptr;
 };
 
+/// A part's nested compound: its colliders' shapes at their poses in the anchor's frame, in the
+/// part's order. Never changed once made, so that every part of the same make-up (the rings of one
+/// template) shares one; a part that changes is given another.
+class PartCompound : public Compound {
+ public:
+  explicit PartCompound(int capacity) {
+    m_children.reserve(capacity);
+    keep_.reserve(static_cast<std::size_t>(capacity));
+  }
+  /// Adds a child as a ring's colliders were always added, one by one with the tree kept
+  /// balanced, so that Bullet walks it in the same order.
+  void Add(const btTransform& t, ShapeRef shape) {
+    Compound::Add(t, shape.get());
+    Tidy();
+    keep_.push_back(std::move(shape));
+  }
+
+ private:
+  std::vector<ShapeRef> keep_;  // its children's shapes live as long as it does
+};
+using PartShape = std::shared_ptr<PartCompound>;
+
 /// The colliders under one child (the anchor) of a static group's root, as a nested compound, so
 /// that the root compound has one child per ring instead of one per segment.
 struct Part {
   Layer* layer = nullptr;
   GameObject* anchor = nullptr;
   Pose pose;  // the anchor's local pose (its parent is the group root)
-  std::unique_ptr<Compound> shape = std::make_unique<Compound>();
-  std::vector<Leaf*> children;
+  PartShape shape;
+  std::uint64_t shapeHash = 0;
+  std::vector<Leaf*> children;  // in the order of `shape`'s children
   int index = -1;
   std::size_t slot = 0;
-  bool refit = false;  // its bounds grew; the root's tree is told once, at the next flush
+  bool stale = false;  // its children changed; its shape is chosen again at the next flush
 };
 
 /// One Bullet collision object: the solid or the trigger colliders of a group or a body.
@@ -176,7 +212,7 @@ struct Layer {
   std::unique_ptr<Compound> root;
   std::vector<Slot> children;
   std::unordered_map<const GameObject*, std::unique_ptr<Part>> parts;
-  std::vector<Part*> refits;
+  std::vector<Part*> stale;  // parts whose shape is chosen again at the next flush
   Leaf* single = nullptr;  // a body layer made of one collider's own shape
   bool inWorld = false;
   std::size_t removals = 0;  // children removed since the bounds were last recomputed
@@ -255,6 +291,7 @@ class ShapeCache {
   ShapeRef Get(const Key& key, const std::vector<Vec3>* hullPoints, std::uint64_t& hash) {
     hash = Hash(key);
     auto& bucket = buckets_[hash];
+    std::erase_if(bucket, [](const Entry& e) { return e.shape.expired(); });
     for (auto& e : bucket)
       if (e.key == key)
         if (ShapeRef live = e.shape.lock()) return live;
@@ -306,7 +343,31 @@ class ShapeCache {
   std::unordered_map<std::uint64_t, std::vector<Entry>> buckets_;
 };
 
+/// Part compounds shared by every part with the same colliders at the same poses, so that a tower
+/// of thousands of rings made from a few templates holds a few compounds (each with its tree of
+/// child bounds: without one, Bullet sweeps a falling ball against every child of every ring it
+/// nears).
+class PartShapes {
+ public:
+  /// The compound of `children` (their shapes at their poses, in this order).
+  PartShape Get(const std::vector<Leaf*>& children, std::uint64_t& hash);
+  /// Forgets compounds under `hash` that no part uses any more.
+  void Release(std::uint64_t hash);
 
+ private:
+  std::unordered_map<std::uint64_t, std::vector<std::weak_ptr<PartCompound>>> buckets_;
+  std::vector<btTransform> poses_;  // scratch
+};
+
+/// Bullet's pools of contact manifolds and collision algorithms. Its defaults hold 4,096 of each
+/// (4 MB) from the start; a scene here has a few dozen pairs in touch at once, and beyond the pools
+/// Bullet allocates as it goes.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
 
 /// Everything behind PhysicsWorld: the Bullet world, the registered colliders and bodies, and the
 /// static groups built from them.
@@ -372,6 +433,8 @@ class Simulation {
   void RemoveRootChild(Layer& layer, int index);
   void RemovePart(Part& part);
   void Touch(Layer& layer);
+  void MarkStale(Part& part);
+  bool ChooseShape(Part& part);
   void FinishTouched();
   void AddLayer(Layer& layer);
   void RemoveLayer(Layer& layer);
@@ -393,7 +456,7 @@ class Simulation {
   void LeaveWorld(Body& b);
 
   World& world_;
-  btDefaultCollisionConfiguration config_;
+  btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
@@ -402,6 +465,7 @@ class Simulation {
   Vec3 gravity_ = PhysicsWorld::kDefaultGravity;
 
   ShapeCache shapes_;
+  PartShapes partShapes_;
   std::vector<std::unique_ptr<Leaf>> leaves_;
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<std::unique_ptr<Group>> groups_;

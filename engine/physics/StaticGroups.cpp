@@ -60,41 +60,44 @@ void Simulation::Place(Leaf& leaf, const Target& t) {
   Group& g = GroupOf(*t.root);
   Layer& layer = leaf.trigger ? g.trigger : g.solid;
   EnsureObject(layer);
-  const btTransform child = ToBt(Compose(t.rel, leaf.offset));
+  leaf.layer = &layer;
+  leaf.rel = t.rel;
   if (t.anchor) {
     Part& p = PartOf(layer, *t.anchor);
-    leaf.index = p.shape->Add(child, leaf.shape.get());
-    p.shape->Tidy();
-    p.children.push_back(&leaf);
     leaf.part = &p;
+    leaf.index = static_cast<int>(p.children.size());
+    p.children.push_back(&leaf);
     if (p.index < 0) {
+      // The root's tree takes the part with its first collider now and its whole bounds at the
+      // flush, once the part's shape is chosen for all its colliders.
+      ChooseShape(p);
       p.index = layer.root->Add(ToBt(p.pose), p.shape.get());
       layer.children.push_back({nullptr, &p});
-    } else if (!p.refit) {
-      p.refit = true;
-      layer.refits.push_back(&p);
+    } else {
+      MarkStale(p);
     }
   } else {
-    leaf.index = layer.root->Add(child, leaf.shape.get());
+    leaf.index = layer.root->Add(ToBt(Compose(t.rel, leaf.Offset())), leaf.shape.get());
     layer.children.push_back({&leaf, nullptr});
     leaf.part = nullptr;
   }
-  leaf.layer = &layer;
-  leaf.rel = t.rel;
   Touch(layer);
 }
 
 void Simulation::Unplace(Leaf& leaf) {
   Layer& layer = *leaf.layer;
   if (Part* p = leaf.part) {
-    // Bullet fills the hole with the last child; the index table follows it.
-    p->shape->removeChildShapeByIndex(leaf.index);
+    // The last child fills the hole, as Bullet's own removal would; the part's shape is chosen
+    // for what is left at the flush.
     const auto i = static_cast<std::size_t>(leaf.index);
     p->children[i] = p->children.back();
     p->children[i]->index = leaf.index;
     p->children.pop_back();
-    // A part that shrank keeps its old bounds in the root's tree: they still enclose it.
-    if (p->children.empty()) RemovePart(*p);
+    if (p->children.empty()) {
+      RemovePart(*p);
+    } else {
+      MarkStale(*p);
+    }
   } else {
     RemoveRootChild(layer, leaf.index);
   }
@@ -107,15 +110,65 @@ void Simulation::Unplace(Leaf& leaf) {
 
 void Simulation::MoveLeaf(Leaf& leaf, const Pose& rel) {
   leaf.rel = rel;
-  const btTransform child = ToBt(Compose(rel, leaf.offset));
   Layer& layer = *leaf.layer;
   if (Part* p = leaf.part) {
-    p->shape->Move(leaf.index, child);
-    layer.root->Refit(p->index);
+    MarkStale(*p);
   } else {
-    layer.root->Move(leaf.index, child);
+    layer.root->Move(leaf.index, ToBt(Compose(rel, leaf.Offset())));
   }
   Touch(layer);
+}
+
+void Simulation::MarkStale(Part& part) {
+  if (part.stale) return;
+  part.stale = true;
+  part.layer->stale.push_back(&part);
+}
+
+bool Simulation::ChooseShape(Part& part) {
+  std::uint64_t hash = 0;
+  PartShape shape = partShapes_.Get(part.children, hash);
+  if (shape == part.shape) return false;
+  const bool had = part.shape != nullptr;
+  const std::uint64_t old = part.shapeHash;
+  part.shape = std::move(shape);
+  part.shapeHash = hash;
+  if (had) partShapes_.Release(old);
+  return true;
+}
+
+PartShape PartShapes::Get(const std::vector<Leaf*>& children, std::uint64_t& hash) {
+  poses_.clear();
+  hash = children.size();
+  for (const Leaf* leaf : children) {
+    const Pose pose = Compose(leaf->rel, leaf->Offset());
+    poses_.push_back(ToBt(pose));
+    hash = Mix(hash, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(leaf->shape.get())));
+    hash = Mix(Mix(Mix(hash, pose.p.x), pose.p.y), pose.p.z);
+    hash = Mix(Mix(Mix(Mix(hash, pose.q.w), pose.q.x), pose.q.y), pose.q.z);
+  }
+  auto& bucket = buckets_[hash];
+  const int n = static_cast<int>(children.size());
+  for (const auto& entry : bucket) {
+    PartShape live = entry.lock();
+    if (!live || live->getNumChildShapes() != n) continue;
+    bool same = true;
+    for (int i = 0; i < n && same; ++i)
+      same = live->getChildShape(i) == children[static_cast<std::size_t>(i)]->shape.get() &&
+             live->getChildTransform(i) == poses_[static_cast<std::size_t>(i)];
+    if (same) return live;
+  }
+  auto made = std::make_shared<PartCompound>(n);
+  for (std::size_t i = 0; i < children.size(); ++i) made->Add(poses_[i], children[i]->shape);
+  bucket.push_back(made);
+  return made;
+}
+
+void PartShapes::Release(std::uint64_t hash) {
+  auto it = buckets_.find(hash);
+  if (it == buckets_.end()) return;
+  std::erase_if(it->second, [](const std::weak_ptr<PartCompound>& e) { return e.expired(); });
+  if (it->second.empty()) buckets_.erase(it);
 }
 
 void Simulation::RemoveRootChild(Layer& layer, int index) {
@@ -133,12 +186,14 @@ void Simulation::RemoveRootChild(Layer& layer, int index) {
 
 void Simulation::RemovePart(Part& part) {
   Layer& layer = *part.layer;
-  if (part.refit) std::erase(layer.refits, &part);
+  if (part.stale) std::erase(layer.stale, &part);
   RemoveRootChild(layer, part.index);
   parts_[part.slot] = parts_.back();
   parts_[part.slot]->slot = part.slot;
   parts_.pop_back();
-  layer.parts.erase(part.anchor);
+  const std::uint64_t hash = part.shapeHash;
+  layer.parts.erase(part.anchor);  // the part goes with its shape reference
+  partShapes_.Release(hash);
 }
 
 void Simulation::Touch(Layer& layer) {
@@ -156,15 +211,14 @@ void Simulation::FinishTouched() {
       emptied.push_back(layer->group);
       continue;
     }
-    for (Part* p : layer->refits) {
-      p->refit = false;
-      layer->root->Refit(p->index);
+    for (Part* p : layer->stale) {
+      p->stale = false;
+      if (ChooseShape(*p)) layer->root->Replace(p->index, p->shape.get());
     }
-    layer->refits.clear();
-    // Bounds only grow as children go; recomputing them once as many have gone as remain keeps
-    // a ring pass from costing a pass over the whole tower.
+    layer->stale.clear();
+    // The root's bounds only grow as children go; recomputing them once as many have gone as
+    // remain keeps a ring pass from costing a pass over the whole tower.
     if (layer->removals > layer->children.size()) {
-      for (const auto& [anchor, p] : layer->parts) p->shape->recalculateLocalAabb();
       layer->root->Rebuild();
       layer->removals = 0;
     } else {

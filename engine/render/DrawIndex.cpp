@@ -59,6 +59,9 @@ void DrawIndex::Rebuild(World& world) {
   for (Column& c : columns_) {
     GameObject* o = c.object.Get();
     if (!o) continue;
+    c.children.reserve(o->Children().size());
+    c.dirty.reserve(o->Children().size());
+    c.byObject.reserve(o->Children().size());
     for (GameObject* child : o->Children()) {
       c.byObject[child] = c.children.size();
       c.children.emplace_back().object = child;
@@ -176,6 +179,8 @@ void DrawIndex::RefreshChild(Column& column, Child& child) {
     });
     for (GameObject* c : o->Children()) stack.push_back(c);
   }
+  // A tower has thousands of these lists, most of them never refreshed again.
+  child.meshes.shrink_to_fit();
   column.meshes += child.meshes.size();
   // Particles fly anywhere: a child that has some is never culled.
   if (!child.particles.empty()) child.reach = 1e30f;

@@ -19,7 +19,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 
 Material* MeshRenderer::GetMaterial() {
   if (!instance_ && sharedMaterial) {
-    instance_ = std::make_shared<Material>(*sharedMaterial);
+    instance_ = std::make_unique<Material>(*sharedMaterial);
     instance_->name += " (Instance)";
   }
   return instance_.get();

@@ -47,7 +47,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   const Material* DrawnMaterial() const;
 
  private:
-  std::shared_ptr<Material> instance_;
+  std::unique_ptr<Material> instance_;
 };
 
 class Camera : public ComponentOf<Camera> {

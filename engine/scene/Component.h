@@ -32,7 +32,7 @@ class Component {
   bool Created() const { return created_; }
   bool Started() const { return started_; }
   /// Creation order among all objects and components: a smaller number was created earlier.
-  std::uint64_t CreationOrder() const { return order_; }
+  std::uint64_t CreationOrder() const { return serial_; }
 
   /// The component's class name, for log lines.
   std::string TypeName() const;
@@ -56,6 +56,7 @@ class Component {
   enum Callback : unsigned {
     kHasFrame = 1u << 0,
     kHasAfterFrame = 1u << 1,
+    kHasStart = 1u << 2,
   };
 
  protected:
@@ -73,12 +74,11 @@ class Component {
   virtual unsigned CallbackMask() const = 0;
 
   GameObject* object_ = nullptr;
+  std::uint64_t serial_ = 0;  // handed out in creation order, so it is the creation order too
   std::uint32_t slot_ = 0;
-  std::uint64_t serial_ = 0;
-  std::uint64_t order_ = 0;
   // Places in the world's ordered lists, so that a removal need not search them.
-  std::size_t listAt_ = 0, frameAt_ = kNowhere, afterFrameAt_ = kNowhere;
-  static constexpr std::size_t kNowhere = ~std::size_t{0};
+  std::uint32_t listAt_ = 0, frameAt_ = kNowhere, afterFrameAt_ = kNowhere;
+  static constexpr std::uint32_t kNowhere = ~std::uint32_t{0};
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -101,6 +101,8 @@ class ComponentOf : public Base {
       mask |= Component::kHasFrame;
     if constexpr (!std::is_same_v<decltype(&Derived::OnAfterFrame), void (Component::*)()>)
       mask |= Component::kHasAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnStart), void (Component::*)()>)
+      mask |= Component::kHasStart;
     return mask;
   }
 };

@@ -6,14 +6,15 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string_view name) : world_(&world), name_(name) {}
+GameObject::GameObject(World& world, SharedName name)
+    : world_(&world), name_(std::move(name)), tag_(world.untagged_) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetTag(std::string_view tag) {
-  if (tag_ == tag) return;
+  if (*tag_ == tag) return;
   world_->Untag(*this);
-  tag_ = tag;
+  tag_ = &world_->InternTag(tag);
   world_->Tag(*this);
 }
 

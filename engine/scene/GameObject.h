@@ -22,17 +22,20 @@ enum class Space { kSelf, kWorld };
 /// The tag every object starts with.
 inline constexpr std::string_view kUntagged = "Untagged";
 
+/// An object's name, shared by a template's copies until one is renamed.
+using SharedName = std::shared_ptr<const std::string>;
+
 class GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string_view name) { name_ = name; }
-  const std::string& Tag() const { return tag_; }
+  const std::string& Name() const { return *name_; }
+  void SetName(std::string_view name) { name_ = std::make_shared<const std::string>(name); }
+  const std::string& Tag() const { return *tag_; }
   void SetTag(std::string_view tag);
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
   /// The object's own active flag.
   bool ActiveSelf() const { return active_; }
@@ -110,13 +113,13 @@ class GameObject {
 
   World& GetWorld() const { return *world_; }
   /// Creation order: a smaller number was created earlier.
-  std::uint64_t Order() const { return order_; }
+  std::uint64_t Order() const { return serial_; }
 
  private:
   friend class World;
   template <class T>
   friend class Handle;
-  GameObject(World& world, std::string_view name);
+  GameObject(World& world, SharedName name);
 
   // The world pose as last derived. It is valid while this object's pose version is the one it
   // was derived from and the parent's cache is the one it was derived under; every derivation
@@ -133,25 +136,26 @@ class GameObject {
   void PoseChanged();
   void Adopt(std::unique_ptr<Component> component);
 
+  // Tens of thousands of these make a tall tower: names are shared with the template and tags
+  // are the world's (one string per distinct tag), and small fields are packed together.
   World* world_;
-  std::string name_;
-  std::string tag_{kUntagged};
-  bool active_ = true;
-  bool removed_ = false;
-  bool kept_ = false;
-  bool template_ = false;
-  bool copy_ = false;
+  SharedName name_;
+  const std::string* tag_;
   Vec3 localPosition_;
   Quat localRotation_;
+  std::uint32_t slot_ = 0;
   std::uint64_t poseVersion_ = 1;
   mutable PoseCache pose_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::uint32_t slot_ = 0;
-  std::uint64_t serial_ = 0;
-  std::uint64_t order_ = 0;
-  std::size_t listAt_ = 0;  // place in the world's list of objects
+  std::uint64_t serial_ = 0;  // handed out in creation order, so it is the creation order too
+  std::uint32_t listAt_ = 0;  // place in the world's list of objects
+  bool active_ : 1 = true;
+  bool removed_ : 1 = false;
+  bool kept_ : 1 = false;
+  bool template_ : 1 = false;
+  bool copy_ : 1 = false;
 };
 
 template <class T>

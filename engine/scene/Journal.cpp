@@ -20,11 +20,15 @@ void World::Journal(GameObject& object, std::uint8_t kinds) {
     journal_.back().kinds |= kinds;
     return;
   }
+  // A tower built in one frame writes hundreds of thousands of records that no reader will go
+  // through (it re-reads everything instead): the oldest go as they come, not at the frame's end,
+  // and before the push, so that the journal never grows past twice what it keeps.
+  TrimJournal();
   journal_.push_back({Handle<GameObject>(object), kinds});
 }
 
 void World::TrimJournal() {
-  if (journal_.size() <= 2 * kJournalKeep) return;
+  if (journal_.size() < 2 * kJournalKeep) return;
   std::size_t drop = journal_.size() - kJournalKeep;
   journal_.erase(journal_.begin(), journal_.begin() + static_cast<std::ptrdiff_t>(drop));
   journalBase_ += drop;

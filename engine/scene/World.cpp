@@ -45,6 +45,7 @@ World::World() {
   static std::uint64_t nextId = 1;
   id_ = nextId++;
   log_.SetEcho(false);
+  untagged_ = &InternTag(kUntagged);
 }
 
 World::~World() {
@@ -63,7 +64,13 @@ World* World::Current() { return gCurrent; }
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::NewObject(std::string_view name, GameObject* parent, bool isTemplate) {
+const std::string& World::InternTag(std::string_view tag) {
+  auto it = tagNames_.find(std::string(tag));
+  if (it == tagNames_.end()) it = tagNames_.emplace(tag).first;
+  return *it;
+}
+
+GameObject& World::NewObject(SharedName name, GameObject* parent, bool isTemplate) {
   std::uint32_t slot;
   if (!freeObjectSlots_.empty()) {
     slot = freeObjectSlots_.back();
@@ -73,14 +80,13 @@ GameObject& World::NewObject(std::string_view name, GameObject* parent, bool isT
     objectSlots_.emplace_back();
   }
   auto& s = objectSlots_[slot];
-  s.object.reset(new GameObject(*this, name));
+  s.object.reset(new GameObject(*this, std::move(name)));
   s.serial = gNextSerial++;
   GameObject& o = *s.object;
   o.slot_ = slot;
   o.serial_ = s.serial;
-  o.order_ = nextOrder_++;
   o.template_ = isTemplate;
-  o.listAt_ = objects_.size();
+  o.listAt_ = static_cast<std::uint32_t>(objects_.size());
   objects_.push_back(&o);
   Journal(o, kChangeCreated);
   Tag(o);
@@ -89,19 +95,23 @@ GameObject& World::NewObject(std::string_view name, GameObject* parent, bool isT
 }
 
 GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
-  return NewObject(name, parent, parent && parent->IsTemplate());
+  return NewObject(std::make_shared<const std::string>(name), parent, parent && parent->IsTemplate());
 }
 
-GameObject& World::CreateTemplate(std::string_view name) { return NewObject(name, nullptr, true); }
+GameObject& World::CreateTemplate(std::string_view name) {
+  return NewObject(std::make_shared<const std::string>(name), nullptr, true);
+}
 
 GameObject& World::CopyTree(const GameObject& source, GameObject* parent) {
   GameObject& copy = NewObject(source.name_, parent, false);
-  copy.SetTag(source.tag_);
+  copy.SetTag(*source.tag_);
   copy.active_ = source.active_;
   copy.copy_ = true;
   copy.localPosition_ = source.localPosition_;
   copy.localRotation_ = source.localRotation_;
   ++copy.poseVersion_;
+  copy.components_.reserve(source.components_.size());
+  copy.children_.reserve(source.children_.size());
   for (const auto& c : source.components_) copy.Adopt(c->Clone());
   for (const GameObject* child : source.children_) CopyTree(*child, &copy);
   return copy;
@@ -139,7 +149,7 @@ void World::KeepAcrossLoads(GameObject& object) {
 GameObject* World::FindWithTag(std::string_view tag) const {
   if (tag == kUntagged) {
     for (GameObject* o : objects_)
-      if (o && o->tag_ == tag && Searchable(*o)) return o;
+      if (o && *o->tag_ == tag && Searchable(*o)) return o;
     return nullptr;
   }
   auto it = tagged_.find(std::string(tag));
@@ -150,16 +160,16 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::Tag(GameObject& object) {
-  if (object.tag_ == kUntagged) return;
-  auto& list = tagged_[object.tag_];
+  if (*object.tag_ == kUntagged) return;
+  auto& list = tagged_[*object.tag_];
   auto at = std::upper_bound(list.begin(), list.end(), &object,
-                             [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
+                             [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
   list.insert(at, &object);
 }
 
 void World::Untag(GameObject& object) {
-  if (object.tag_ == kUntagged) return;
-  auto it = tagged_.find(object.tag_);
+  if (*object.tag_ == kUntagged) return;
+  auto it = tagged_.find(*object.tag_);
   if (it == tagged_.end()) return;
   std::erase(it->second, &object);
   if (it->second.empty()) tagged_.erase(it);
@@ -167,7 +177,7 @@ void World::Untag(GameObject& object) {
 
 GameObject* World::FindByName(std::string_view name) const {
   for (GameObject* o : objects_)
-    if (o && !o->removed_ && !o->template_ && o->name_ == name) return o;
+    if (o && !o->removed_ && !o->template_ && *o->name_ == name) return o;
   return nullptr;
 }
 
@@ -176,7 +186,7 @@ std::size_t World::ObjectCount() const { return objects_.size() - objectHoles_; 
 const std::vector<GameObject*>& World::Objects() const {
   if (objectHoles_ > 0) {
     std::erase(objects_, nullptr);
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listAt_ = i;
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listAt_ = static_cast<std::uint32_t>(i);
     objectHoles_ = 0;
   }
   return objects_;
@@ -198,16 +208,15 @@ void World::Register(Component& c) {
   s.serial = gNextSerial++;
   c.slot_ = slot;
   c.serial_ = s.serial;
-  c.order_ = nextOrder_++;
-  c.listAt_ = components_.size();
+  c.listAt_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&c);
   unsigned mask = c.CallbackMask();
   if (mask & Component::kHasFrame) {
-    c.frameAt_ = frameList_.size();
+    c.frameAt_ = static_cast<std::uint32_t>(frameList_.size());
     frameList_.push_back(&c);
   }
   if (mask & Component::kHasAfterFrame) {
-    c.afterFrameAt_ = afterFrameList_.size();
+    c.afterFrameAt_ = static_cast<std::uint32_t>(afterFrameList_.size());
     afterFrameList_.push_back(&c);
   }
 
@@ -248,7 +257,7 @@ void World::OnShown(GameObject& object) {
     for (GameObject* child : o->children_) stack.push_back(child);
   }
   std::sort(found.begin(), found.end(),
-            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
   for (Component* c : found) {
     if (batchDepth_ > 0) {
       waitingCreate_.emplace_back(c);
@@ -276,13 +285,19 @@ void World::StartStep() {
       Component* c = h.Get();
       if (!c || c->started_) continue;
       if (c->enabled_ && Searchable(c->Object())) {
-        due.push_back(c);
+        // With nothing to call it starts where it stands, and the list to sort stays short (a
+        // tower's segments are tens of thousands).
+        if (c->CallbackMask() & Component::kHasStart) {
+          due.push_back(c);
+        } else {
+          c->started_ = true;
+        }
       } else {
         later.push_back(h);  // hidden or disabled: starts once it can
       }
     }
     std::sort(due.begin(), due.end(),
-              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+              [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
     for (Component* c : due) {
       if (c->started_) continue;
       c->started_ = true;
@@ -368,10 +383,10 @@ void World::DestroyRemoved() {
 
 void World::CloseHoles() {
   // Closing costs a pass over the list: only once the holes are as many as what is left.
-  auto close = [](std::vector<Component*>& list, std::size_t& holes, std::size_t Component::*at) {
+  auto close = [](std::vector<Component*>& list, std::size_t& holes, std::uint32_t Component::*at) {
     if (holes < 64 || holes * 2 < list.size()) return false;
     std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->*at = i;
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->*at = static_cast<std::uint32_t>(i);
     holes = 0;
     return true;
   };

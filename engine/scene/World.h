@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -207,7 +208,9 @@ class World {
     std::uint64_t serial = 0;
   };
 
-  GameObject& NewObject(std::string_view name, GameObject* parent, bool isTemplate);
+  GameObject& NewObject(SharedName name, GameObject* parent, bool isTemplate);
+  /// The world's one copy of `tag`, valid as long as the world.
+  const std::string& InternTag(std::string_view tag);
   GameObject& CopyTree(const GameObject& source, GameObject* parent);
   void Register(Component& component);
   void Create(Component& component);
@@ -255,6 +258,8 @@ class World {
   // Tagged objects by tag, in creation order, so that a per-frame tag search costs little in a
   // world of thousands of untagged segments.
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  std::unordered_set<std::string> tagNames_;  // every tag given so far, for GameObject::tag_
+  const std::string* untagged_ = nullptr;
   std::vector<Handle<Component>> waitingCreate_;
   std::vector<Handle<Component>> waitingStart_;
   std::vector<GameObject*> removed_;
@@ -265,7 +270,6 @@ class World {
   std::uint64_t id_ = 0;
   mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
-  std::uint64_t nextOrder_ = 1;
 
   struct SceneEntry {
     std::string name;

@@ -91,12 +91,19 @@ struct Scene {
     GameObject& ring = world.CreateObject(name, &parent);
     ring.SetLocalPosition({0, y, 0});
     ring.SetLocalRotation(Quat::AngleAxis(turnDegrees, {0, 1, 0}));
+    // One mesh per wedge for every ring, as the game's templates share theirs.
+    static const std::vector<Mesh> wedges = [] {
+      std::vector<Mesh> out;
+      for (int i = 0; i < 12; ++i)
+        out.push_back(meshes::RingWedge(1.0f, 2.5f, 0.3f, 30.0f * static_cast<float>(i),
+                                        30.0f * static_cast<float>(i + 1)));
+      return out;
+    }();
     for (int i = 0; i < 12; ++i) {
       const float start = 30.0f * static_cast<float>(i);
       if (start == gapDegrees) continue;
       GameObject& segment = world.CreateObject(name, &ring);
-      segment.AddComponent<ConvexHullCollider>().mesh =
-          meshes::RingWedge(1.0f, 2.5f, 0.3f, start, start + 30.0f);
+      segment.AddComponent<ConvexHullCollider>().mesh = wedges[static_cast<std::size_t>(i)];
       Watch(segment);
     }
     return ring;
@@ -419,6 +426,47 @@ TEST(PhysicsTest, ARingOrSegmentMovedWithinItsTowerIsFollowedAtTheNextStep) {
     }
     world.Frame(Time::kFixedStep);
     EXPECT_LT(ball->GetComponent<RigidBody>()->Velocity().y, -0.1f);
+  }
+}
+
+// Rings built alike share one compound in the physics world; a change to one of them (a segment
+// hidden, removed or moved) must reach that ring alone.
+TEST(PhysicsTest, AChangeToOneOfTwoRingsBuiltAlikeReachesThatRingAlone) {
+  enum class Change { kHide, kRemove, kMove };
+  for (Change change : {Change::kHide, Change::kRemove, Change::kMove}) {
+    SCOPED_TRACE(change == Change::kHide ? "hidden" : change == Change::kRemove ? "removed" : "moved");
+    World world;
+    Scene scene{world, {}, {}};
+    GameObject* ringA = nullptr;
+    GameObject* ballA = nullptr;
+    GameObject* ballB = nullptr;
+    {
+      World::Batch batch(world);
+      GameObject& towerA = world.CreateObject("towerA");
+      GameObject& towerB = world.CreateObject("towerB");
+      towerB.SetLocalPosition({10, 0, 0});
+      ringA = &scene.Ring("ringA", towerA, 0, 0, -1);
+      scene.Ring("ringB", towerB, 0, 0, -1);
+      // Above the wedge from 30 to 60 degrees (child 1) of each ring.
+      ballA = &scene.Ball("ballA", {1.237f, 0.45f, 1.237f});
+      ballB = &scene.Ball("ballB", {11.237f, 0.45f, 1.237f});
+    }
+    RunSeconds(world, 0.5);
+    ASSERT_EQ(scene.counts, (Counts{{"ballA~ringA", 1}, {"ringA~ballA", 1}, {"ballB~ringB", 1},
+                                    {"ringB~ballB", 1}}));
+    const float restingB = ballB->Position().y;
+    GameObject& under = *ringA->Children()[1];
+    if (change == Change::kHide) under.SetActive(false);
+    if (change == Change::kRemove) world.Remove(under);
+    if (change == Change::kMove) under.SetLocalPosition({0, -1, 0});
+    RunSeconds(world, 0.25);
+    EXPECT_LT(ballA->Position().y, 0.2f);
+    EXPECT_NEAR(ballB->Position().y, restingB, 1e-4f);
+    EXPECT_EQ(scene.counts["ballB~ringB"], 1);
+    if (change == Change::kMove) {
+      RunSeconds(world, 0.5);
+      EXPECT_EQ(scene.counts["ballA~ringA"], 2) << "lands on the moved wedge";
+    }
   }
 }
 
