@@ -70,9 +70,8 @@ bool SceneRenderer::Init() {
   if (!background_.Build("sky", shaders::kBackgroundVertex, shaders::kBackgroundFragment, log_) ||
       !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, log_))
     return false;
-  for (int pattern = 0; pattern < kPatterns; ++pattern)
-    if (!mesh_[pattern].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(pattern), log_))
-      return false;
+  // The other patterns' programs are built when first drawn: a start-up does not wait for them.
+  if (!Ready(0)) return false;
   glGenVertexArrays(1, &emptyArray_);
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &particleArray_);
@@ -83,6 +82,14 @@ bool SceneRenderer::Init() {
   SetInstanceAttribute(1, 4, sizeof(ParticleInstance), 4 * sizeof(float));
   glBindVertexArray(0);
   return true;
+}
+
+bool SceneRenderer::Ready(int pattern) {
+  if (counter_ || mesh_[pattern].Id()) return true;
+  if (refused_[pattern]) return false;
+  refused_[pattern] =
+      !mesh_[pattern].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(pattern), log_);
+  return !refused_[pattern];
 }
 
 bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
@@ -227,7 +234,7 @@ void SceneRenderer::SortNearestFirst() {
 void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
   const GlProgram* used = nullptr;
   for (const Batch& b : batches_) {
-    if (b.transparent != transparent || b.instances.empty()) continue;
+    if (b.transparent != transparent || b.instances.empty() || !Ready(b.pattern)) continue;
     if (const GlProgram& program = MeshProgram(b.pattern); &program != used) {
       program.Use();
       used = &program;
@@ -343,7 +350,10 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   Unblended();
+  bool drawn[kPatterns] = {};
+  for (const Batch& b : batches_) drawn[b.pattern] = true;
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
+    if (!drawn[pattern] || !Ready(pattern)) continue;
     const GlProgram& mesh = MeshProgram(pattern);
     mesh.Use();
     glUniformMatrix4fv(mesh.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);

@@ -66,12 +66,15 @@ class SceneRenderer {
   // The program of each pass: its own, or its counting twin while overdraw is measured.
   const GlProgram& Background() const { return counter_ ? backgroundCount_ : background_; }
   const GlProgram& MeshProgram(int pattern) const { return counter_ ? meshCount_ : mesh_[pattern]; }
+  // Builds the program of `pattern` on first use; false when GL refused it (said once).
+  bool Ready(int pattern);
   const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
   // Opaque passes draw unblended; counting adds every fragment up, so it always blends.
   void Unblended() const;
 
   Log& log_;
   GlProgram background_, mesh_[kPatterns], particle_;
+  bool refused_[kPatterns] = {};
   GlProgram backgroundCount_, meshCount_, particleCount_;
   OverdrawCounter* counter_ = nullptr;
   Tint tint_;

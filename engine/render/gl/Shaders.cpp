@@ -9,8 +9,6 @@ const std::string_view kBackgroundVertex = R"(#version 300 es
 // per vertex, which keeps the per-pixel cost of the whole-screen sky to a plain write.
 uniform vec3 uTop;
 uniform vec3 uBottom;
-uniform vec3 uTintScale;
-uniform vec3 uTintOffset;
 out vec3 vColor;
 const int kColumns = 8;
 const int kRows = 16;
@@ -24,18 +22,20 @@ void main() {
   vec3 c = mix(uBottom, uTop, smoothstep(0.0, 1.0, p.y * 0.5 + 0.5));
   // A faint glow behind the middle of the frame, where the play is.
   float glow = 1.0 - clamp(length(p * vec2(0.9, 0.55)), 0.0, 1.0);
-  // The frame would clamp the colour before a shade went over it, so the tint comes after that.
-  vColor = clamp(c + vec3(0.06) * glow * glow, 0.0, 1.0) * uTintScale + uTintOffset;
+  vColor = c + vec3(0.06) * glow * glow;
   // On the far plane: drawn after the solid meshes, it fills only what they left uncovered.
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const std::string_view kBackgroundFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vColor;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+// The frame would clamp the colour before a shade went over it, so the tint comes after that.
+void main() { fragColor = vec4(clamp(vColor, 0.0, 1.0) * uTintScale + uTintOffset, 1.0); }
 )";
 
 const std::string_view kMeshVertex = R"(#version 300 es
