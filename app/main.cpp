@@ -12,8 +12,8 @@
 #include "engine/app/sdl/SdlSession.h"
 #include "engine/app/sdl/WindowMode.h"
 #include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scene/Random.h"
 #include "engine/scene/World.h"
 #include "tools/sim/Runner.h"
 #ifdef __ANDROID__

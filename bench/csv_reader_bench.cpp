@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
-#include "engine/scene/Log.h"
 #include "localisation/CSVReader.h"
 #include "support/PatternSplit.h"
 

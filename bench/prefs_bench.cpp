@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scene/Log.h"
 
 namespace {
 

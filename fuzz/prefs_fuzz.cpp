@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scene/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log log;

@@ -1,8 +1,8 @@
 #pragma once
 // The tower rotator and the camera follower: the player's control and view.
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Math.h"
 
 namespace helix {
 

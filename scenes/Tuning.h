@@ -1,6 +1,6 @@
 #pragma once
 // The numbers that make the play feel the way it does, in one place.
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace helix::tuning {
 

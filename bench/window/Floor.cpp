@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/sdl/SdlWindow.h"
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/GlProgram.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {

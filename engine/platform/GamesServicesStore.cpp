@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine::text {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine::text {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/LabelCache.h"
 #include "engine/text/Layouter.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {

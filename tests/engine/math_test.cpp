@@ -1,4 +1,4 @@
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scene/Log.h"
 
 namespace {
 

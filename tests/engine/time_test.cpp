@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Random.h"
+#include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "support/Recorder.h"
 

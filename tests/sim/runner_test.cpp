@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "support/TempFolder.h"
 

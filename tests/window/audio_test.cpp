@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/audio/openal/OpenAlBackend.h"
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -13,8 +13,8 @@
 #include "WindowFixture.h"
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/SdlResources.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/Png.h"
-#include "engine/scene/Log.h"
 #include "tools/sim/Runner.h"
 
 namespace testing_support {

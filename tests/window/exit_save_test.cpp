@@ -11,8 +11,8 @@
 
 #include "Process.h"
 #include "WindowFixture.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/scene/Log.h"
 #include "tools/sim/Json.h"
 
 namespace testing_support {

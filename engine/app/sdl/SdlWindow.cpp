@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/app/sdl/SanitizerSupport.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlHeaders.h"
-#include "engine/scene/Log.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {

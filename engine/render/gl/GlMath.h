@@ -4,7 +4,7 @@
 // The engine's axes are left-handed in GL terms (x right, y up, z forward, away from the viewer),
 // so the projection keeps +z as the viewing direction instead of GL's customary -z: a point at
 // +x in front of the camera lands on the right half of the screen.
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

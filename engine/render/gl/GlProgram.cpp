@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/scene/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

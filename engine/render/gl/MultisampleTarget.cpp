@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 

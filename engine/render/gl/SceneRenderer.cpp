@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
-#include "engine/scene/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {

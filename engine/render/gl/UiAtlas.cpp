@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/gl/Icons.h"
-#include "engine/scene/Log.h"
 
 namespace engine {
 

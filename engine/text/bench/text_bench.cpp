@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Log.h"
+#include "engine/core/Log.h"
 #include "engine/text/TextEngine.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to engine/core; this forwarding header keeps older includes working.
-#include "engine/core/Log.h"
