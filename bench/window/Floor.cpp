@@ -31,6 +31,20 @@ uniform sampler2D uTexture;
 out vec4 color;
 void main() { color = texture(uTexture, vUv); })";
 
+}  // namespace
+
+engine::GameWindowOptions BenchWindowOptions() {
+  engine::GameWindowOptions options;
+  options.window.width = 1080;
+  options.window.height = 1920;
+  options.window.vsync = false;
+  options.pace = false;
+  options.openUrls = false;
+  return options;
+}
+
+namespace {
+
 std::unique_ptr<engine::SdlWindow> OpenFloorWindow(engine::Log& log) {
   engine::WindowOptions options;
   options.width = 1080;

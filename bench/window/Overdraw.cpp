@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Floor.h"
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
@@ -81,12 +82,7 @@ bool PrintPlayOverdraw(const std::string& scriptFile, const std::string& resourc
     std::cerr << "helix_window_bench: " << script.error << "\n";
     return false;
   }
-  engine::GameWindowOptions options;
-  options.window.width = 1080;
-  options.window.height = 1920;
-  options.window.vsync = false;
-  options.pace = false;
-  options.openUrls = false;
+  engine::GameWindowOptions options = BenchWindowOptions();
 
   std::unique_ptr<engine::GameWindow> window;
   bool failed = false;

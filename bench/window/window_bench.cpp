@@ -68,12 +68,7 @@ template <class Build>
 Figures RunInProcess(int frames, Build build) {
   engine::World world;
   world.GetLog().SetEcho(false);
-  engine::GameWindowOptions options;
-  options.window.width = 1080;
-  options.window.height = 1920;
-  options.window.vsync = false;
-  options.pace = false;
-  options.openUrls = false;
+  engine::GameWindowOptions options = bench::BenchWindowOptions();
   auto window = engine::GameWindow::Open(options, world.GetLog());
   if (!window || !window->Attach(world)) {
     std::cerr << "helix_window_bench: no window\n";
