@@ -103,7 +103,7 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& s
              &GameManager::MainRestartBtn, {.caption = "RESTART", .icon = "restart", .captionName = "StartagainnameText"});
   ui::Button(world, "MainMenuBtn", &pause, {190, 1245, 700, 140}, colors::kInk, screen,
              &GameManager::MainMenuBtn, {.caption = "MENU", .icon = "home", .captionName = "MenuText"});
-  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kSky, screen,
+  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kBlue, screen,
              &GameManager::HelpButton, {.caption = "HELP", .icon = "help", .captionName = "HelpText"});
   constexpr Rect kSoundRect{190, 1585, 700, 140};
   auto& on = ui::Button(world, "SoundOnObj", &pause, kSoundRect, colors::kCalm, screen,

@@ -43,7 +43,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
 
   ui::Button(world, "ShowAchievementUI", &panel, {kX, 855, kW, 120}, colors::kAccent, manager,
              &GoogleManager::ShowAchievementUI, {.caption = "ACHIEVEMENTS", .icon = "star"});
-  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kSafeRing, manager,
+  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kBlue, manager,
              &GoogleManager::ShowLeaderboardUI, {.caption = "LEADERBOARDS", .icon = "trophy"});
 
   ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 52}, "UNLOCK A STAR", 38, colors::kCalm,
@@ -74,7 +74,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
     float x = kX + static_cast<float>(i % 2) * 400;
     float y = 1354 + static_cast<float>(i / 2) * 128;
     ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
-               colors::kSafeRing, manager, boards[i], {.caption = names[i]});
+               colors::kBlue, manager, boards[i], {.caption = names[i]});
   }
 }
 

@@ -94,9 +94,9 @@ void BuildInformation(engine::World& world, engine::GameObject& canvas, MainMana
   ui::Button(world, "Servicebutton", &info, {130, 1395, 820, 120}, colors::kCalm, menu,
              &MainManager::Servicebutton,
              {.caption = "TERMS OF SERVICE", .icon = "document", .captionName = "TermsofservicesText"});
-  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kSky, menu, &MainManager::MoreGames,
+  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kBlue, menu, &MainManager::MoreGames,
              {.caption = "MORE GAMES", .icon = "star", .captionName = "ReviewsText"});
-  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kSky, menu,
+  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kBlue, menu,
              &MainManager::FacebookWebSite, {.icon = "chat"});
   ui::Button(world, "ExitButton", &info, {130, 1675, 820, 120}, colors::kBad, menu, &MainManager::ExitButton,
              {.caption = "EXIT", .icon = "exit", .captionName = "GameEndText"});

@@ -15,12 +15,16 @@ inline constexpr engine::Color kInk{0.13f, 0.14f, 0.22f, 1};
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kCard{1, 1, 1, 1};
 inline constexpr engine::Color kShade{0.08f, 0.09f, 0.16f, 0.62f};
-inline constexpr engine::Color kAccent{1.0f, 0.55f, 0.15f, 1};
-inline constexpr engine::Color kGood{0.22f, 0.78f, 0.55f, 1};
-inline constexpr engine::Color kBad{0.93f, 0.27f, 0.33f, 1};
+// The faces that carry white captions are deep enough for them: white on each reads at 3.3:1 or
+// more (orange, the lightest), the contrast that text of the captions' size needs; the titles in
+// these colours on the white cards read the same.
+inline constexpr engine::Color kAccent{0.92f, 0.38f, 0.02f, 1};
+inline constexpr engine::Color kGood{0.06f, 0.58f, 0.37f, 1};
+inline constexpr engine::Color kBad{0.88f, 0.22f, 0.28f, 1};
+inline constexpr engine::Color kBlue{0.20f, 0.48f, 0.86f, 1};
 inline constexpr engine::Color kSoft{0.92f, 0.93f, 0.97f, 1};
 inline constexpr engine::Color kSky{0.36f, 0.62f, 0.93f, 1};
-inline constexpr engine::Color kCalm{0.42f, 0.48f, 0.62f, 1};
+inline constexpr engine::Color kCalm{0.38f, 0.44f, 0.60f, 1};
 // The tower's own colours (the ring materials and the ball take them; the level palettes then
 // recolour the safe segments), for the pictures that explain them.
 inline constexpr engine::Color kSafeRing{0.24f, 0.70f, 0.96f, 1};
