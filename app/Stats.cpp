@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/app/sdl/GameWindow.h"
+#include "automation/Json.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Startup.h"
-#include "tools/sim/Json.h"
 
 namespace helix::app {
 

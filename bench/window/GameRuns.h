@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace bench {
 

@@ -13,7 +13,7 @@
 
 #include "Process.h"
 #include "WindowFixture.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace testing_support {
 namespace {
