@@ -7,6 +7,7 @@
 #include "engine/platform/Ads.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
@@ -23,9 +24,10 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init() {
+bool GlRenderer::Init(const std::filesystem::path& programCache) {
   startup::Phase phase("renderer");
-  if (!scene_->Init() || !ui_->Init()) return false;
+  programs_ = std::make_unique<ProgramCache>(programCache);
+  if (!scene_->Init(programs_.get()) || !ui_->Init(programs_.get())) return false;
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");
     return false;

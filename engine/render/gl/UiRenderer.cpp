@@ -102,11 +102,12 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &buffer_);
 }
 
-bool UiRenderer::Init() {
-  if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_) ||
+bool UiRenderer::Init(ProgramCache* cache) {
+  if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_,
+                     cache) ||
       !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment,
-                       log_) ||
-      !flat_.Build("interface rectangles", shaders::kUiVertex, shaders::kFlatFragment, log_))
+                       log_, cache) ||
+      !flat_.Build("interface rectangles", shaders::kUiVertex, shaders::kFlatFragment, log_, cache))
     return false;
   if (!atlas_.Init()) return false;
   glGenVertexArrays(1, &array_);

@@ -23,6 +23,7 @@ namespace engine {
 
 class Log;
 class OverdrawCounter;
+class ProgramCache;
 class World;
 class Widget;
 class Image;
@@ -38,8 +39,9 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  /// Builds the program, buffers and atlas; false (with an error line) when GL refuses.
-  bool Init();
+  /// Builds the programs, buffers and atlas, taking kept programs from `cache` (may be null; it
+  /// must outlive this renderer); false (with an error line) when GL refuses.
+  bool Init(ProgramCache* cache = nullptr);
   /// Every shown widget of `world`, back to front.
   static std::vector<Widget*> DrawOrder(World& world);
   /// The widget that hides everything before it in `widgets` (an opaque image over the whole
