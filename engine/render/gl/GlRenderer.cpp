@@ -80,20 +80,25 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   // A see-through shade over the whole frame costs a full-screen layer; folded into what is
   // under it, it costs nothing.
   Tint under = ui_->FoldShades(widgets, first);
+  std::vector<Rect> banners;
+  if (const AdSystem* ads = world.FindSystem<AdSystem>())
+    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
+  ui_->SetBanners(std::move(banners));
+  ui_->Prepare(widgets, first, viewport.height);
   if (backdrop) {
     // An opaque image over the whole frame (a menu's background) hides the scene and every
     // widget before it: clearing to its colour costs nothing, drawing them would cost a lot.
     Color clear = counter ? counter->Of(OverdrawCounter::kBackdrop) : under.Apply(backdrop->color);
     glClearColor(clear.r, clear.g, clear.b, counter ? clear.a : 1);
     glClear(GL_COLOR_BUFFER_BIT);
-  } else {
+  }
+  // The insides of the interface's opaque faces first, with their depth: the scene and the
+  // widgets under them then skip every pixel they hide.
+  ui_->DrawOccluders(stats_);
+  if (!backdrop) {
     scene_->Draw(world, viewport, under, stats_);
   }
-  std::vector<Rect> banners;
-  if (const AdSystem* ads = world.FindSystem<AdSystem>())
-    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
-  ui_->SetBanners(std::move(banners));
-  ui_->Draw(widgets, first, viewport.height, stats_);
+  ui_->Draw(stats_);
   glDisable(GL_SCISSOR_TEST);
 }
 
