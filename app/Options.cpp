@@ -8,12 +8,13 @@ const char* const kUsage =
     "usage: helix [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
     "             [--platform desktop|android] [--windowed | --fullscreen] [--size WxH]\n"
     "             [--script FILE] [--screenshot OUT.png] [--frames N] [--no-vsync] [--stats]\n"
-    "             [--quiet]\n"
+    "             [--reduce-motion] [--quiet]\n"
     "Plays the game in a window until it is closed. With --script the runner's script language\n"
     "drives the game instead (each frame drawn as it runs), with the runner's defaults: seed 1\n"
     "and preferences in memory only unless given. --screenshot writes the last frame as a PNG;\n"
     "--frames stops after that many frames; --stats prints frame times, draw calls, the first\n"
-    "frame's time and peak memory as one JSON line. F11 or Alt+Enter switches full screen.\n";
+    "frame's time and peak memory as one JSON line. --reduce-motion turns the interface's motion\n"
+    "into cuts and keeps effects small. F11 or Alt+Enter switches full screen.\n";
 
 namespace {
 
@@ -48,6 +49,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.stats = true;
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--reduce-motion") {
+      o.reduceMotion = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--seed" ||
                arg == "--lang" || arg == "--platform" || arg == "--size" || arg == "--script" ||
                arg == "--screenshot" || arg == "--frames") {

@@ -23,6 +23,7 @@ struct Options {
   bool vsync = true;
   bool stats = false;
   bool quiet = false;
+  bool reduceMotion = false;  ///< --reduce-motion: the player asks for less motion
   bool help = false;
 };
 

@@ -82,6 +82,7 @@ int Run(int argc, char** argv) {
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
   run.prefsFile = options.prefsFile.value_or(scripted ? std::string() : defaultPrefs.string());
+  run.reduceMotion = options.reduceMotion;
 
   engine::GameWindowOptions windowOptions;
   windowOptions.window.width = options.width;

@@ -68,6 +68,7 @@ void BuildTiltScene(engine::World& world) {
   ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);
   ui::Text(world, "GameClearTitle", &clear, {140, 770, 800, 160}, "CLEAR!", 120, colors::kGood);
   ui::Text(world, "GameClearHint", &clear, {140, 950, 800, 100}, "The cube reached the goal", 54);
+  ui::Enters(clear, engine::MotionStyle::kDrop, 0.5f);
   clear.SetActive(false);
   mover.GameClear = clear;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/LocalGamesServices.h"
+#include "engine/ui/MotionSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
@@ -39,6 +40,7 @@ bool Runner::Start() {
   w.GetRandom().Seed(options_.seed);
   w.GetPlatform().SetSystemLanguage(options_.lang);
   w.GetPlatform().SetRunning(options_.platform);
+  w.GetSystem<engine::MotionSystem>().SetReduced(options_.reduceMotion);
   w.GetResources().SetFolder(options_.resources.empty()
                                  ? engine::Resources::FindBesideExecutable()
                                  : std::filesystem::path(options_.resources));
