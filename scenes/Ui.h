@@ -45,7 +45,13 @@ engine::Image& ImageOf(engine::GameObject& panel);
 /// An object with a Label in `rect`.
 engine::Label& Text(engine::World& world, std::string_view name, engine::GameObject* parent,
                     engine::Rect rect, std::string_view text, float fontSize,
-                    engine::Color color = colors::kInk);
+                    engine::Color color = colors::kInk,
+                    engine::FontWeight weight = engine::FontWeight::kRegular);
+
+/// The weights the screens use: titles and numbers black, captions and headings bold, running
+/// text regular.
+inline constexpr engine::FontWeight kTitleWeight = engine::FontWeight::kBlack;
+inline constexpr engine::FontWeight kCaptionWeight = engine::FontWeight::kBold;
 
 /// A dimmed full-screen backdrop named after a panel: the panel's object, hidden and shown as a
 /// whole, which also keeps taps from reaching what lies under it.
@@ -74,7 +80,7 @@ struct ButtonLook {
 };
 
 /// The caption's place on a button face: beside a leading icon when there is one, wrapping onto
-/// two lines when a long text needs it.
+/// two lines when a long text needs it; in the captions' weight.
 engine::Label& Caption(engine::World& world, std::string_view name, engine::GameObject& button,
                        engine::Rect rect, std::string_view text, bool besideIcon,
                        engine::Color color = colors::kWhite);
