@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "engine/app/sdl/GameWindow.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace helix::app {
 

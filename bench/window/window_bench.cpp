@@ -37,7 +37,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 extern char** environ;
 

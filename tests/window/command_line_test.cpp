@@ -9,7 +9,7 @@
 
 #include "Process.h"
 #include "WindowFixture.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace testing_support {
 namespace {
