@@ -13,6 +13,7 @@
 #include "engine/app/sdl/WindowMode.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
+#include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
@@ -170,5 +171,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::startup::Record();
   return Run(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -36,16 +37,17 @@ constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
 // How many "-N" names to try when moved-aside names are taken within the same second.
 constexpr int kMaxAsideNames = 1000;
 
-// Rollback journal with synchronous=FULL rather than WAL. Saves are rare and tiny, so WAL's
+// Rollback journal with synchronous=EXTRA rather than WAL. Saves are rare and tiny, so WAL's
 // cheaper commits buy nothing, while a rollback-journal store is a single file at rest: nothing
 // beside it to carry along when it is moved aside, copied or backed up. FULL syncs the journal
 // before the store is touched and the store before the journal is deleted, so a crash or power
-// loss at any moment leaves the old or the new values (NORMAL leaves a small window for a broken
-// file on older file systems). EXTRA would also sync the folder once the journal is deleted, so
-// that the very last save survives a power cut too; without it that save may come back as the
-// one before, which is still a whole save, and saves stay one sync cheaper. Setting journal_mode
-// explicitly brings back a file that something once switched to WAL.
-constexpr const char* kConnectionSetup = "PRAGMA synchronous = FULL";
+// loss at any moment leaves the old or the new values, never a mix (NORMAL leaves a window for a
+// broken file on older file systems). But a save is done only once its journal is gone, and FULL
+// does not sync that deletion: after a power cut the journal can come back and roll the last save
+// back, so a save the game had finished (a level reached, then the phone died) is lost. EXTRA
+// syncs the folder after the deletion, one more sync per save, and a save that returned stays.
+// Setting journal_mode explicitly brings back a file that something once switched to WAL.
+constexpr const char* kConnectionSetup = "PRAGMA synchronous = EXTRA";
 constexpr const char* kJournalSetup = "PRAGMA journal_mode = DELETE";
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
@@ -136,6 +138,21 @@ std::string Timestamp() {
 
 enum class Header { kAbsentOrEmpty, kSqlite, kNotSqlite, kUnreadable };
 
+// True when a rollback journal of SQLite's own stands beside `file`: its first bytes are the
+// journal's magic number. A save cut off by a power loss can leave the store's first page
+// unwritten (a fresh store's first page is then all zeros); only the journal can put it right.
+bool HotJournalBeside(const fs::path& file) {
+  constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  fs::path journal = file;
+  journal += "-journal";
+  int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char bytes[sizeof kJournalMagic] = {};
+  ssize_t n = ::read(fd, bytes, sizeof bytes);
+  ::close(fd);
+  return n == static_cast<ssize_t>(sizeof bytes) && std::memcmp(bytes, kJournalMagic, sizeof bytes) == 0;
+}
+
 // What the file's first bytes say, read before SQLite sees the file.
 Header ReadHeader(const fs::path& file, std::string& error) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -183,6 +200,7 @@ PrefStore::~PrefStore() {
 }
 
 bool PrefStore::Open(const fs::path& file) {
+  startup::Phase phase("preference store");
   CloseDb();
   file_ = file;
   openFailed_ = false;
@@ -253,12 +271,14 @@ PrefStore::Attempt PrefStore::OpenDatabase(bool expectTable) {
 
   // A file that is plainly no SQLite database is judged before SQLite opens it: SQLite would
   // first "recover" it, deleting a journal beside it that it cannot make sense of and playing a
-  // stray WAL into it, and both may matter to whoever looks into the damaged file later.
+  // stray WAL into it, and both may matter to whoever looks into the damaged file later. A real
+  // journal beside it is the one case where SQLite's recovery is what the file needs.
   std::string readError;
   switch (ReadHeader(file_, readError)) {
     case Header::kUnreadable:
       return {Outcome::kUnusable, "cannot read it: " + readError, {}};
     case Header::kNotSqlite:
+      if (HotJournalBeside(file_)) break;
       return {Outcome::kDamaged, "it is not an SQLite database", {}};
     case Header::kAbsentOrEmpty:
     case Header::kSqlite:

@@ -3,7 +3,8 @@
 //
 // Reads and writes work on values in memory and never touch storage; Save() makes every value
 // written so far durable, all of them in one SQLite transaction, so that a crash or power loss at
-// any moment leaves either the previous or the new saved values on disk, never a mix.
+// any moment leaves either the previous or the new saved values on disk, never a mix, and a save
+// that returned true survives a power cut that comes after it (see README.md).
 //
 // When the file cannot be used (not a store, unreadable, unwritable) the store keeps working in
 // memory, writes one clear error line to the engine log, and never deletes or overwrites the file

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine::text {
 namespace {
@@ -160,6 +161,7 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language) {
       std::strcat(locale, "@lb=strict");
   }
   status = U_ZERO_ERROR;
+  startup::Phase phase("ICU line breaker", language);
   UBreakIterator* breaker = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
   if (U_FAILURE(status)) {
     if (breaker) ubrk_close(breaker);
