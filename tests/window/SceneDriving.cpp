@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/platform/Ads.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
 

@@ -18,6 +18,7 @@
 #include "WindowFixture.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
