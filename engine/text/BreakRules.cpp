@@ -43,12 +43,14 @@ char32_t At(const Utf16Text& text, std::int32_t at) {
   return CodePointAt(text.units, static_cast<std::size_t>(at), length);
 }
 
-// Hiragana that end a phrase: particles and the te-form. A phrase may end after them even when
-// the next phrase starts with hiragana too ("ゲームを" / "やめて").
-bool EndsJapanesePhrase(char32_t cp) {
-  constexpr std::u32string_view kEnds = U"をはがにへでともてばらやかねよの";
-  return kEnds.find(cp) != std::u32string_view::npos;
+// Hiragana that close a phrase before a kanji ("メニューに" / "戻りますか", "タップして" / "次の"),
+// and the one that closes a phrase before anything ("ゲームを" / "やめて"): the others also stand
+// inside words ("です", "できます", "上がる", "やめる").
+bool ClosesPhraseBeforeKanji(char32_t cp) {
+  constexpr std::u32string_view kParticles = U"をはがにへでともやのらばて";
+  return kParticles.find(cp) != std::u32string_view::npos;
 }
+bool ClosesPhraseBeforeKana(char32_t cp) { return cp == U'を'; }
 
 // Kanji that only follow a word: "ロック中", "獲得済み", "10個".
 bool IsJapaneseSuffix(char32_t cp) {
@@ -56,23 +58,27 @@ bool IsJapaneseSuffix(char32_t cp) {
   return kSuffixes.find(cp) != std::u32string_view::npos;
 }
 
-bool KeepsJapaneseBreak(char32_t before, char32_t after) {
+// Whether a Japanese phrase (bunsetsu) may end between `before` and `after`, read from the kinds
+// of the two characters: a phrase is a content word (a kanji compound, a katakana word, a word in
+// kana) with its okurigana, verb endings and particles.
+bool EndsJapanesePhrase(char32_t before, char32_t after) {
   const Kind a = KindOf(before), b = KindOf(after);
   if (a == Kind::kSpace || a == Kind::kPunctuation || b == Kind::kSpace || b == Kind::kPunctuation)
     return true;
   if (b == Kind::kHan && IsJapaneseSuffix(after)) return false;
   switch (a) {
     case Kind::kHiragana:
-      // Between two kana of one verb ("落ちま" / "しょう") unless a particle closed the phrase.
-      return b != Kind::kHiragana || EndsJapanesePhrase(before);
+      if (b == Kind::kHiragana) return ClosesPhraseBeforeKana(before);  // "落ちま" / "しょう"
+      if (b == Kind::kHan) return ClosesPhraseBeforeKanji(before);     // "やり" / "直します"
+      return true;                                                     // "この" / "レベル"
     case Kind::kHan:
-      // Okurigana, verb endings and compounds stay with their kanji ("再" / "起動", "確認" / "できます").
+      // Compounds, okurigana and endings stay with their kanji ("再" / "起動", "確認" / "できます").
       return b == Kind::kKatakana || b == Kind::kOther;
     case Kind::kKatakana:
-      // A loanword verb keeps its する ("サインイン" / "すると").
-      return b != Kind::kHiragana;
+      // One loanword, and its particles and する ("ゲー" / "ム", "サインイン" / "すると").
+      return b == Kind::kHan || b == Kind::kOther;
     default:
-      return true;
+      return b != Kind::kHiragana;  // "1" / "つ"
   }
 }
 
@@ -104,9 +110,9 @@ BreakStyle BreakStyleOf(std::string_view language) {
 
 void KeepJapanesePhrases(const Utf16Text& text, std::vector<LineBreak>& breaks) {
   const auto length = static_cast<std::int32_t>(text.units.size());
-  std::erase_if(breaks, [&](const LineBreak& b) {
-    return !b.hard && b.at > 0 && b.at < length && !KeepsJapaneseBreak(Before(text, b.at), At(text, b.at));
-  });
+  for (LineBreak& b : breaks)
+    if (!b.hard && b.at > 0 && b.at < length && !EndsJapanesePhrase(Before(text, b.at), At(text, b.at)))
+      b.fallback = true;
 }
 
 void KeepChineseWords(const Utf16Text& text, const std::vector<std::int32_t>& words,

@@ -1,11 +1,15 @@
 #pragma once
 // Where a line may end, beyond ICU's own rules, and how a paragraph's last line is kept from
 // standing alone:
-// - Japanese breaks between phrases (ICU's phrase breaking, then the breaks it still puts inside a
-//   phrase taken out: okurigana and verb endings, kanji compounds, suffixes such as 中 and 済み);
+// - Japanese breaks between phrases: ICU's breaks between any two kana are kept where the kinds of
+//   the characters on either side end a phrase (after a particle, between a kanji compound and a
+//   katakana word, ...), never inside a katakana word, a kanji compound with its okurigana and verb
+//   endings, or before a suffix such as 中 and 済み. This needs no dictionary (ICU's phrase
+//   breaking needs its 2 MB CJK one, which the page does not carry), so every build breaks alike;
 // - Chinese breaks at punctuation and between words of two characters or more (ICU's dictionary
-//   words, with runs of one-character words kept together and 重新 kept with its verb), and only
-//   where those leave a line too wide, between any two words;
+//   words, with runs of one-character words kept together and 重新 kept with its verb; where the
+//   dictionary is missing, as on the page, at punctuation only), and only where those leave a line
+//   too wide, between any two characters;
 // - no paragraph ends on a line of one character (Chinese, Japanese) or one word (the others)
 //   where moving the line before's last break gives both lines room.
 #include <cstdint>
@@ -27,7 +31,7 @@ struct LineBreak {
 enum class BreakStyle { kSpaces, kJapanese, kChinese };
 BreakStyle BreakStyleOf(std::string_view language);
 
-/// Takes out of `breaks` (ICU's phrase breaks of Japanese text) those inside a phrase.
+/// Makes fallbacks of `breaks` (ICU's strict breaks of Japanese text) that fall inside a phrase.
 void KeepJapanesePhrases(const Utf16Text& text, std::vector<LineBreak>& breaks);
 
 /// Sorts `breaks` (ICU's breaks of Chinese text) by the words they fall between: `words` are the

@@ -148,9 +148,8 @@ float Layouter::Scale(FontId font, int pixelSize) const {
   return static_cast<float>(pixelSize) / fonts_.Get(font).unitsPerEm;
 }
 
-UBreakIterator* Layouter::LineBreaker(const std::string& language, bool phrases) {
-  const std::string key = phrases ? language + "|phrases" : language;
-  if (auto it = lineBreakers_.find(key); it != lineBreakers_.end()) return it->second;
+UBreakIterator* Layouter::LineBreaker(const std::string& language) {
+  if (auto it = lineBreakers_.find(language); it != lineBreakers_.end()) return it->second;
   // ICU wants its own locale ids ("zh_TW"); the dictionaries (Thai and others) come with any.
   char locale[ULOC_FULLNAME_CAPACITY] = "";
   UErrorCode status = U_ZERO_ERROR;
@@ -158,12 +157,10 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language, bool phrases)
     uloc_forLanguageTag(language.c_str(), locale, sizeof locale, nullptr, &status);
     if (U_FAILURE(status)) locale[0] = '\0';
     // Japanese lines never start with a prolonged sound mark or a small kana ("プライバシ" /
-    // "ーポリシー" reads as broken), which is ICU's strict rule set; with `phrases`, they break
-    // only between phrases ("ゲー" / "ム" is a word cut in two).
-    const char* keywords = phrases ? "@lb=strict;lw=phrase" : "@lb=strict";
+    // "ーポリシー" reads as broken), which is ICU's strict rule set.
     if (StartsWith(language, "ja") && U_SUCCESS(status) &&
-        std::strlen(locale) + std::strlen(keywords) < sizeof locale)
-      std::strcat(locale, keywords);
+        std::strlen(locale) + std::strlen("@lb=strict") < sizeof locale)
+      std::strcat(locale, "@lb=strict");
   }
   status = U_ZERO_ERROR;
   UBreakIterator* breaker = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
@@ -172,7 +169,7 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language, bool phrases)
     breaker = nullptr;
     log_.Error(std::string("text: ICU line breaking unavailable: ") + u_errorName(status));
   }
-  lineBreakers_.emplace(key, breaker);
+  lineBreakers_.emplace(language, breaker);
   return breaker;
 }
 
@@ -468,18 +465,11 @@ std::vector<Layouter::Break> Layouter::CollectBreaks(UBreakIterator* breaker, co
 std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
                                                   const std::string& language) {
   const auto length = static_cast<std::int32_t>(text.units.size());
-  std::vector<Break> breaks = CollectBreaks(LineBreaker(language, false), text, language);
+  std::vector<Break> breaks = CollectBreaks(LineBreaker(language), text, language);
   switch (BreakStyleOf(language)) {
-    case BreakStyle::kJapanese: {
-      // Between phrases first; ICU's breaks between any two kana only where a phrase is wider
-      // than the line.
-      std::vector<Break> phrases = CollectBreaks(LineBreaker(language, true), text, language);
-      KeepJapanesePhrases(text, phrases);
-      for (Break& b : breaks)
-        b.fallback = !b.hard && b.at != length &&
-                     std::none_of(phrases.begin(), phrases.end(), [&](const Break& p) { return p.at == b.at; });
+    case BreakStyle::kJapanese:
+      KeepJapanesePhrases(text, breaks);
       break;
-    }
     case BreakStyle::kChinese:
       if (UBreakIterator* words = WordBreaker(language)) {
         UErrorCode status = U_ZERO_ERROR;
@@ -502,24 +492,7 @@ std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
                                                   float maxWidth, BreakStyle style,
                                                   int& splitWords) {
   std::vector<bool> cut;
-  int cuts = 0;
-  std::vector<Range> lines = FillLines(text, breaks, prefix, maxWidth, false, cuts, cut);
-  bool fallbacks = false;
-  if (cuts > 0 && std::any_of(breaks.begin(), breaks.end(), [](const Break& b) { return b.fallback; })) {
-    // The preferred breaks leave a stretch too wide for the line: the others may break it. A
-    // line ended at one of them still ends inside a word or phrase, and counts as cut.
-    cuts = 0;
-    lines = FillLines(text, breaks, prefix, maxWidth, true, cuts, cut);
-    fallbacks = true;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-      if (!cut[i] && std::any_of(breaks.begin(), breaks.end(), [&](const Break& b) {
-            return b.fallback && b.at == lines[i].end;
-          })) {
-        cut[i] = true;
-        ++cuts;
-      }
-  }
-  splitWords += cuts;
+  std::vector<Range> lines = FillLines(text, breaks, prefix, maxWidth, splitWords, cut);
   if (maxWidth <= 0) return lines;
 
   const auto width = [&](std::int32_t begin, std::int32_t end) {
@@ -527,7 +500,7 @@ std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
   };
   std::vector<Break> usable;
   for (const Break& b : breaks)
-    if (!b.hard && (fallbacks || !b.fallback)) usable.push_back(b);
+    if (!b.hard && !b.fallback) usable.push_back(b);
   // A paragraph's last line that holds one word (one character, in Chinese and Japanese) takes
   // some of the line before it, at the break that balances the two best.
   const auto endsParagraph = [&](std::size_t i) {
@@ -561,7 +534,7 @@ std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
 std::vector<Layouter::Range> Layouter::FillLines(const Utf16Text& text,
                                                  const std::vector<Break>& breaks,
                                                  const std::vector<float>& prefix,
-                                                 float maxWidth, bool fallbacks, int& splitWords,
+                                                 float maxWidth, int& splitWords,
                                                  std::vector<bool>& cut) {
   const auto length = static_cast<std::int32_t>(text.units.size());
   std::vector<Range> lines;
@@ -569,40 +542,41 @@ std::vector<Layouter::Range> Layouter::FillLines(const Utf16Text& text,
   const auto width = [&](std::int32_t begin, std::int32_t end) {
     return prefix[Index(TrimEnd(text, begin, end))] - prefix[Index(begin)];
   };
-  // Greedy: each line takes the last break opportunity that still fits; a stretch with no
-  // opportunity that fits is cut between graphemes instead of overflowing.
+  // Greedy: each line takes the last break opportunity that still fits. A stretch with no such
+  // opportunity is cut at the last fallback break that fits (inside a Chinese or Japanese phrase),
+  // else between graphemes, instead of overflowing; either counts as a word cut in two.
   std::int32_t lineStart = 0;
   std::int32_t lastFit = -1;
+  std::int32_t lastFallback = -1;
+  const auto end = [&](std::int32_t at, bool isCut) {
+    lines.push_back({lineStart, at});
+    cut.push_back(isCut);
+    if (isCut) ++splitWords;
+    lineStart = at;
+  };
   for (const Break& b : breaks) {
     const std::int32_t p = b.at;
-    if (b.fallback && !fallbacks && !b.hard && p != length) continue;
     while (maxWidth > 0 && width(lineStart, p) > maxWidth) {
       if (lastFit > lineStart) {
-        lines.push_back({lineStart, lastFit});
-        cut.push_back(false);
-        lineStart = lastFit;
-        continue;
+        end(lastFit, false);
+      } else if (lastFallback > lineStart) {
+        end(lastFallback, true);
+      } else {
+        const std::int32_t at = FitGraphemes(text, prefix, {lineStart, p}, maxWidth);
+        if (at >= p) break;  // one grapheme wider than the line: it overflows
+        end(at, true);
       }
-      const std::int32_t at = FitGraphemes(text, prefix, {lineStart, p}, maxWidth);
-      if (at >= p) break;  // one grapheme wider than the line: it overflows
-      ++splitWords;
-      lines.push_back({lineStart, at});
-      cut.push_back(true);
-      lineStart = at;
     }
     if (b.hard || p == length) {
-      lines.push_back({lineStart, p});
-      cut.push_back(false);
-      lineStart = p;
-      lastFit = -1;
+      end(p, false);
+      lastFit = lastFallback = -1;
+    } else if (b.fallback) {
+      lastFallback = p;
     } else {
       lastFit = p;
     }
   }
-  if (lineStart < length) {
-    lines.push_back({lineStart, length});
-    cut.push_back(false);
-  }
+  if (lineStart < length) end(length, false);
   return lines;
 }
 

@@ -65,13 +65,13 @@ class Layouter {
                                 const std::vector<float>& prefix, float maxWidth, BreakStyle style,
                                 int& splitWords);
   std::vector<Range> FillLines(const Utf16Text& text, const std::vector<Break>& breaks,
-                               const std::vector<float>& prefix, float maxWidth, bool fallbacks,
-                               int& splitWords, std::vector<bool>& cut);
+                               const std::vector<float>& prefix, float maxWidth, int& splitWords,
+                               std::vector<bool>& cut);
   std::int32_t FitGraphemes(const Utf16Text& text, const std::vector<float>& prefix, Range range,
                             float maxWidth);
   bool BuildLine(const Utf16Text& text, const std::vector<Run>& runs, Range range, int pixelSize,
                  FontId emptyLineFont, TextLine& line);
-  UBreakIterator* LineBreaker(const std::string& language, bool phrases);
+  UBreakIterator* LineBreaker(const std::string& language);
   UBreakIterator* WordBreaker(const std::string& language);
   float Scale(FontId font, int pixelSize) const;
 
