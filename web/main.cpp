@@ -17,7 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
-#include "game/Game.h"
+#include "scenes/Game.h"
 
 namespace {
 
