@@ -116,7 +116,7 @@ std::string FolderOf(std::string_view path) {
   if (parts.empty()) return ".";
   std::size_t depth = parts[0] == "engine" ? std::min<std::size_t>(parts.size(), 3) : 1;
   std::string folder(parts[0]);
-  for (std::size_t i = 1; i < depth; ++i) folder += "/" + std::string(parts[i]);
+  for (std::size_t i = 1; i < depth; ++i) folder.append("/").append(parts[i]);
   return folder;
 }
 
