@@ -6,7 +6,6 @@
 #include <csignal>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "tools/sim/Runner.h"
@@ -103,16 +102,13 @@ int main(int argc, char** argv) {
   }
 
   std::string text;
-  if (scriptFile.empty() || scriptFile == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    text = s.str();
-  } else {
-    std::string error;
-    if (!sim::ReadScriptFile(scriptFile, text, error)) {
-      std::cerr << "helix-sim: " << error << "\n";
-      return sim::kExitBadScript;
-    }
+  std::string error;
+  bool read = scriptFile.empty() || scriptFile == "-"
+                  ? sim::ReadScriptStandardInput(text, error)
+                  : sim::ReadScriptFile(scriptFile, text, error);
+  if (!read) {
+    std::cerr << "helix-sim: " << error << "\n";
+    return sim::kExitBadScript;
   }
   sim::ParsedScript script = sim::ParseScript(text);
   if (!script.ok()) {
