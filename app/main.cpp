@@ -14,6 +14,7 @@
 #include "engine/app/sdl/WindowMode.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
+#include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
@@ -105,9 +106,9 @@ int Run(int argc, char** argv) {
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
-  // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
-  // why even where there is no log file to look in.
-  run.echo = options.quiet ? engine::LogEcho::kErrors : engine::LogEcho::kAll;
+  // The plain lines go to the log file (and the terminal with --verbose), the errors always to
+  // the terminal too: a start-up failure must say why even where there is no log file to look in.
+  run.echo = options.verbose ? engine::LogEcho::kAll : engine::LogEcho::kErrors;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
@@ -184,5 +185,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::startup::Record();
   return Run(argc, argv);
 }

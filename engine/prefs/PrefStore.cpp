@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -199,6 +200,7 @@ PrefStore::~PrefStore() {
 }
 
 bool PrefStore::Open(const fs::path& file) {
+  startup::Phase phase("preference store");
   CloseDb();
   file_ = file;
   openFailed_ = false;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine::text {
 namespace {
@@ -208,6 +209,7 @@ FontId FontSet::Open(const std::string& file, int index, const std::string& fami
   const auto key = std::make_pair(file, index);
   if (auto it = byFile_.find(key); it != byFile_.end()) return it->second;
   byFile_.emplace(key, kNoFont);  // a face that fails is not retried
+  startup::Phase phase("fonts: face", family);
 
   auto face = std::make_unique<Face>();
   face->file = file;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/LabelCache.h"
 #include "engine/text/Layouter.h"
@@ -38,8 +39,10 @@ struct TextEngine::Impl {
   LabelCache labels;
 };
 
-TextEngine::TextEngine(Log& log, TextEngineOptions options)
-    : impl_(std::make_unique<Impl>(log, options)) {}
+TextEngine::TextEngine(Log& log, TextEngineOptions options) {
+  startup::Phase phase("fonts: configuration");
+  impl_ = std::make_unique<Impl>(log, options);
+}
 
 TextEngine::~TextEngine() = default;
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/sdl/SdlResources.h"
+#include "engine/core/Startup.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
 
@@ -161,10 +162,19 @@ void GameWindow::ApplyPlatform() {
 void GameWindow::Present(Clock::time_point frameStart) {
   if (!renderer_) return;
   Letterbox box = window_->Frame();
-  renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
-  window_->Swap();
+  {
+    startup::Phase phase("draw");
+    renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
+  }
+  {
+    startup::Phase phase("swap");
+    window_->Swap();
+  }
   Clock::time_point done = Clock::now();
-  if (!firstPresent_) firstPresent_ = done;
+  if (!firstPresent_) {
+    firstPresent_ = done;
+    startup::FirstFrameShown();
+  }
   stats_.Add(Milliseconds(done - frameStart), renderer_->Stats().drawCalls);
   if (!options_.pace) return;
   // Where swapping does not wait for the display (no vsync to be had), wait here instead.

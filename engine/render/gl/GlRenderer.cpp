@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Ads.h"
+#include "engine/core/Startup.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
+  startup::Phase phase("renderer");
   if (!scene_->Init() || !ui_->Init()) return false;
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");

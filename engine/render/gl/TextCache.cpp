@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Startup.h"
+
 namespace engine {
 
 const std::string& TextCache::LanguageOf(const Label& label) const {
@@ -39,6 +41,7 @@ bool TextCache::Paint(Entry& e, const Label& label, float scale) {
   e.hasRim = false;
   e.generation = atlas_.TextGeneration();
   ++painted_;
+  startup::Phase phase("text", label.Text());
   TextImage image;
   if (label.Text().empty() || !painter_(label, scale, e.language, image) || image.width <= 0 ||
       image.height <= 0)

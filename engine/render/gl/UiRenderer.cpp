@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Startup.h"
 #include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/UiRuns.h"
@@ -392,7 +393,10 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     Build(widgets, over, widgets.size(), scale);
     tint_ = {};
   };
-  build();
+  {
+    startup::Phase phase("interface: widgets");
+    build();
+  }
   // A full atlas was started afresh while building: texts placed before that are gone, so the
   // frame is built once more against the new atlas.
   if (atlas_.TextGeneration() != generation) build();
@@ -418,6 +422,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   ordered_.clear();
   for (std::size_t i : plan.order) ordered_.push_back(instances_[i]);
 
+  startup::Phase phase("interface: draw calls");
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
