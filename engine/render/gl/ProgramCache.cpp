@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if !defined(__EMSCRIPTEN__)
 // The file: a header, then the driver's bytes. The check is a second hash of the same key, so
 // that two keys sharing a file name cannot hand each other their programs; the sum guards the
 // bytes themselves.
@@ -31,6 +32,7 @@ struct Header {
 };
 // A program binary far past this is not one of ours.
 constexpr std::uint32_t kMaxLength = 64u << 20;
+#endif
 
 std::uint64_t Fnv(std::string_view bytes, std::uint64_t hash) {
   for (char c : bytes) {
