@@ -2,13 +2,17 @@
 
 #include <charconv>
 
+#ifndef __ANDROID__
+#include "automation/Script.h"
+#endif
+
 namespace helix::app {
 
 const char* const kUsage =
     "usage: helix [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
     "             [--platform desktop|android] [--windowed | --fullscreen] [--size WxH]\n"
     "             [--script FILE] [--screenshot OUT.png] [--frames N] [--no-vsync] [--stats]\n"
-    "             [--verbose]\n"
+    "             [--verbose] [--reduce-motion]\n"
     "Plays the game in a window until it is closed. With --script the runner's script language\n"
     "drives the game instead (each frame drawn as it runs), with the runner's defaults: seed 1\n"
     "and preferences in memory only unless given. --screenshot writes the last frame as a PNG;\n"
@@ -17,9 +21,20 @@ const char* const kUsage =
     "The log is kept in the user data folder (helix.log beside the preferences); its plain\n"
     "lines reach standard error only with --verbose, its errors always.\n"
     "--lang sets the system language; a language picked on the menu is shown instead.\n"
-    "The script language is the headless runner's; its --help lists the steps.\n";
+    "The script language is the headless runner's; its --help lists the steps.\n"
+    "--reduce-motion turns the interface's motion into cuts and keeps effects small.\n";
 
 namespace {
+
+// A value from the command line, quoted for a message as helix-sim quotes it: escapes keep a
+// terminal from obeying control characters or broken UTF-8 in it. (A phone has no command line.)
+std::string Shown(const std::string& value) {
+#ifdef __ANDROID__
+  return "\"" + value + "\"";
+#else
+  return sim::Quote(value);
+#endif
+}
 
 template <class T>
 bool Number(const std::string& text, T& out) {
@@ -55,6 +70,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--quiet") {
       // The plain log lines stay off the terminal already; kept for the scripts that still ask.
       o.verbose = false;
+    } else if (arg == "--reduce-motion") {
+      o.reduceMotion = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--seed" ||
                arg == "--lang" || arg == "--platform" || arg == "--size" || arg == "--script" ||
                arg == "--screenshot" || arg == "--frames") {
@@ -67,28 +84,28 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (arg == "--screenshot") o.screenshot = v;
       if (arg == "--seed") {
         std::uint64_t seed = 0;
-        if (!Number(v, seed)) return fail("malformed seed \"" + v + "\"");
+        if (!Number(v, seed)) return fail("malformed seed " + Shown(v));
         o.seed = seed;
       }
       if (arg == "--frames" && (!Number(v, o.frames) || o.frames < 0))
-        return fail("malformed frame count \"" + v + "\"");
+        return fail("malformed frame count " + Shown(v));
       if (arg == "--platform") {
         if (v == "android") {
           o.platform = engine::RuntimePlatform::kAndroid;
         } else if (v == "desktop") {
           o.platform = engine::RuntimePlatform::kDesktop;
         } else {
-          return fail("platform must be desktop or android");
+          return fail("platform must be desktop or android, not " + Shown(v));
         }
       }
       if (arg == "--size") {
         auto x = v.find('x');
         if (x == std::string::npos || !Number(v.substr(0, x), o.width) ||
             !Number(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
-          return fail("size must be WIDTHxHEIGHT, as in 540x960");
+          return fail("size must be WIDTHxHEIGHT, as in 540x960, not " + Shown(v));
       }
     } else {
-      return fail("unknown option " + arg);
+      return fail("unknown option " + Shown(arg));
     }
   }
   return true;

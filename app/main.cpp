@@ -3,6 +3,7 @@
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -16,7 +17,7 @@
 #include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/World.h"
-#include "game/Game.h"
+#include "scenes/Game.h"
 #ifdef __ANDROID__
 #include "app/AndroidApp.h"
 #else
@@ -69,6 +70,18 @@ int Run(int argc, char** argv) {
       return kExitBadCommand;
     }
   }
+  // Said before the run rather than after it: a pipe or a device in the screenshot's place would
+  // hold the game at the end waiting for a reader, or take a picture nobody keeps.
+  if (!options.screenshot.empty()) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(options.screenshot, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      std::cerr << "helix: cannot write the screenshot "
+                << sim::Quote(options.screenshot, sim::kQuotedPathBytes)
+                << ": it is not a regular file\n";
+      return kExitBadCommand;
+    }
+  }
 #endif
 
   engine::SdlSession sdl;
@@ -101,6 +114,7 @@ int Run(int argc, char** argv) {
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
   run.prefsFile = options.prefsFile.value_or(scripted ? std::string() : defaultPrefs.string());
   if (!defaultPrefs.empty()) run.logFile = defaultPrefs.parent_path() / "helix.log";
+  run.reduceMotion = options.reduceMotion;
 
   engine::GameWindowOptions windowOptions;
   windowOptions.window.width = options.width;
@@ -158,7 +172,8 @@ int Run(int argc, char** argv) {
   }
 #ifndef __ANDROID__
   if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
-    std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";
+    std::cerr << "helix: cannot write the screenshot "
+              << sim::Quote(options.screenshot, sim::kQuotedPathBytes) << "\n";
     if (status == kExitOk) status = kExitCannotStart;
   }
   if (options.stats) std::cout << helix::app::StatsLine(*window) << "\n";

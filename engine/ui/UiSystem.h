@@ -23,6 +23,8 @@ class UiSystem : public System {
   /// Every shown widget in draw order (back to front); valid for the current call. Widgets made
   /// since the direction was set are laid out in it here, before they are drawn or hit.
   std::vector<Widget*> DrawOrder() const;
+  /// The button a press landed on and that is still held, or nullptr; valid for the current call.
+  Button* PressedButton() const { return pressed_.Get(); }
 
   /// Lays the interface out right to left (a mirror of the left-to-right layout) or back, every
   /// widget there is now and every one made later; the display language's reading direction.
