@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "localisation/Languages.h"
-#include "screens/PrefKeys.h"
+#include "game/PrefKeys.h"
 
 namespace helix {
 
