@@ -76,6 +76,7 @@ bool WebGame::Attach(GameHost& host) {
   world.GetPlatform().SetUrlOpener(&OpenPage);
   // The share sheet where the browser has one, else the clipboard (the game shows its notice).
   world.GetPlatform().SetClipboardWriter(&Share);
+  world.GetPlatform().SetBackKey(true);
   stored_ = world.Prefs().Saved();
   return true;
 }
@@ -84,6 +85,7 @@ void WebGame::Detach() {
   if (world_) {
     world_->GetPlatform().SetUrlOpener(nullptr);
     world_->GetPlatform().SetClipboardWriter(nullptr);
+    world_->GetPlatform().SetBackKey(false);
   }
   renderer_.reset();
   world_ = nullptr;
@@ -150,7 +152,7 @@ bool WebGame::Step() {
   }
   Letterbox box = window_->Frame();
   // The page reports hiding and showing itself; SDL's own window events for them are not used.
-  events_.Pump(box, window_->PixelRatio(), false);
+  events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   events_.TakeRequests();
   double seconds = lastFrame_ ? start - *lastFrame_ : 1.0 / 60;
   lastFrame_ = start;
