@@ -30,6 +30,7 @@ engine::GameHost MakeHost(const RunnerOptions& o) {
     world.GetPlatform().SetBackKey(true);
     if (prepare) prepare(world);
   };
+  host.reduceMotion = o.reduceMotion;
   return engine::GameHost(std::move(game), std::move(host));
 }
 
