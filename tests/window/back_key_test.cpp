@@ -13,7 +13,7 @@
 #include "WindowFixture.h"
 #include "engine/app/GameHost.h"
 #include "engine/app/sdl/GameWindow.h"
-#include "game/Game.h"
+#include "scenes/Game.h"
 
 namespace testing_support {
 namespace {
