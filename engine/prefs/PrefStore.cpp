@@ -187,6 +187,10 @@ bool PrefStore::Open(const fs::path& file) {
   file_ = file;
   openFailed_ = false;
   lastSaveError_.clear();
+  records_.clear();
+  dirtyRecords_.clear();
+  allRecordsDirty_ = false;
+  recordsTable_ = RecordsTable::kAbsent;
   if (file_.empty()) {
     // DefaultPrefsPath() found no home folder.
     FallBackToMemory("prefs: no store file was given; keeping preferences in memory only", {});
@@ -198,6 +202,7 @@ bool PrefStore::Open(const fs::path& file) {
     case Outcome::kReady:
       values_ = first.loaded;
       saved_ = std::move(first.loaded);
+      LoadRecords();
       return true;
     case Outcome::kUnusable:
       FallBackToMemory("prefs: cannot open " + file_.string() + " (" + first.reason +
@@ -474,6 +479,9 @@ bool PrefStore::StartAfresh() {
   log_.Error(head + "; started a fresh store there with every value in memory");
   saved_ = std::move(fresh.loaded);
   values_ = std::move(keep);
+  // The records in memory go to the fresh file too, every one of them.
+  recordsTable_ = RecordsTable::kAbsent;
+  allRecordsDirty_ = true;
   return WriteAll();
 }
 
@@ -502,24 +510,26 @@ bool PrefStore::WriteAll() {
   }
   // The bound key points into the map, which may change before the next save.
   if (upsert_ != nullptr) sqlite3_clear_bindings(upsert_);
-  ok = ok && Exec(db_, "COMMIT");
-
-  if (!ok) {
-    bool moved = sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED;
-    std::string reason = WriteFailure(db_, file_);
-    if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-    // Gone between the check above and the write.
-    if (moved || !StillInPlace()) return StartAfresh();
-    std::string line =
-        "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
-    // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
-    if (line != lastSaveError_) log_.Error(line);
-    lastSaveError_ = std::move(line);
-    return false;
-  }
+  ok = ok && WriteRecords() && Exec(db_, "COMMIT");
+  if (!ok) return WriteFailed();
   lastSaveError_.clear();
   saved_ = values_;
+  RecordsWritten();
   return true;
+}
+
+bool PrefStore::WriteFailed() {
+  bool moved = sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED;
+  std::string reason = WriteFailure(db_, file_);
+  if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  // Gone between the check above and the write.
+  if (moved || !StillInPlace()) return StartAfresh();
+  std::string line =
+      "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
+  // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
+  if (line != lastSaveError_) log_.Error(line);
+  lastSaveError_ = std::move(line);
+  return false;
 }
 
 fs::path DefaultPrefsPath(std::string_view appFolder) {
