@@ -39,10 +39,12 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   // Progress: current level, bar, next level; the pause button beside them. All of it stays
   // below the top banner.
   auto& current = ui::Panel(world, "CurrentLevelBadge", &canvas, {40, 200, 130, 130}, colors::kAccent, 65);
-  level.currentLevelText = ui::Text(world, "currentLevelText", &current, {40, 200, 130, 130}, "1", 64, colors::kWhite);
+  level.currentLevelText = ui::Text(world, "currentLevelText", &current, {40, 200, 130, 130}, "1", 64,
+                                    colors::kWhite, ui::kTitleWeight);
   auto& next = ui::Panel(world, "NextLevelBadge", &canvas, {720, 200, 130, 130}, colors::kSoft, 65);
-  level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk);
-  ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "STAGE", 40, colors::kWhite);
+  level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk,
+                                 ui::kTitleWeight);
+  ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "STAGE", 40, colors::kWhite, ui::kCaptionWeight);
   auto& bar = world.CreateObject("gameProgressSlider", &canvas).AddComponent<engine::Slider>();
   bar.rect = {195, 262, 500, 40};
   bar.SetRange(0, 100);
@@ -51,7 +53,8 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   level.gameProgressSlider = bar;
   ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
              &GameManager::StopPannel, {.icon = "pause"});
-  level.scoreText = ui::Text(world, "scoreText", &canvas, {240, 370, 600, 180}, "0", 150, colors::kWhite);
+  level.scoreText = ui::Text(world, "scoreText", &canvas, {140, 350, 800, 240}, "0", 200, colors::kWhite,
+                             ui::kTitleWeight);
   OutlineForAnySky(*level.scoreText);
 }
 
@@ -60,7 +63,8 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
   ui::Card(world, "LevelCompleteCard", &done, {140, 620, 800, 600});
-  auto& title = ui::Text(world, "ClearnameText", &done, {170, 650, 740, 230}, "LEVEL COMPLETE", 80, colors::kGood);
+  auto& title = ui::Text(world, "ClearnameText", &done, {170, 650, 740, 230}, "LEVEL COMPLETE", 80, colors::kGood,
+                         ui::kTitleWeight);
   title.wrap = true;
   auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 270}, "Tap for the next stage", 52, colors::kInk);
   hint.wrap = true;
@@ -72,11 +76,14 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
   // Score, best, and the two ways out.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
   ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
-  ui::Text(world, "FailednameText", &over, {130, 505, 820, 180}, "GAME OVER", 80, colors::kBad).wrap = true;
-  ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
-  ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);
-  screen.GameOverScoreText = ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130);
-  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 770, 430, 170}, "0", 130);
+  ui::Text(world, "FailednameText", &over, {120, 505, 840, 180}, "GAME OVER", 76, colors::kBad, ui::kTitleWeight)
+      .wrap = true;
+  ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk, ui::kCaptionWeight);
+  ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk, ui::kCaptionWeight);
+  screen.GameOverScoreText =
+      ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130, colors::kInk, ui::kTitleWeight);
+  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 770, 430, 170}, "0", 130,
+                                          colors::kInk, ui::kTitleWeight);
   ui::Button(world, "GameReStart", &over, {190, 1010, 700, 160}, colors::kGood, screen,
              &GameManager::GameReStart, {.caption = "RETRY", .icon = "restart", .captionName = "RETRYText"});
   ui::Button(world, "MainScnen", &over, {190, 1210, 700, 150}, colors::kInk, screen,
@@ -96,7 +103,7 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& s
              &GameManager::MainRestartBtn, {.caption = "RESTART", .icon = "restart", .captionName = "StartagainnameText"});
   ui::Button(world, "MainMenuBtn", &pause, {190, 1245, 700, 140}, colors::kInk, screen,
              &GameManager::MainMenuBtn, {.caption = "MENU", .icon = "home", .captionName = "MenuText"});
-  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kSky, screen,
+  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kBlue, screen,
              &GameManager::HelpButton, {.caption = "HELP", .icon = "help", .captionName = "HelpText"});
   constexpr Rect kSoundRect{190, 1585, 700, 140};
   auto& on = ui::Button(world, "SoundOnObj", &pause, kSoundRect, colors::kCalm, screen,
@@ -126,7 +133,8 @@ void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameMa
   screen.MainRestartObj = restart;
 
   auto& menu = ui::Confirmation(world, "MainMenuObj", canvas);
-  ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "GIVE UP?", 66, colors::kBad).wrap = true;
+  ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "GIVE UP?", 66, colors::kBad, ui::kTitleWeight)
+      .wrap = true;
   ui::Text(world, "HelpText2", &menu, {190, 925, 700, 235}, "Leave this game and go back to the menu?", 52)
       .wrap = true;
   ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 440, 130}, colors::kBad, screen,

@@ -23,7 +23,8 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   world.CreateObject("GoogleLogin").AddComponent<GoogleLogin>();
   auto& manager = world.CreateObject("GoogleManager").AddComponent<GoogleManager>();
 
-  ui::Text(world, "GoogleTitleText", &panel, {kX, 445, kW, 100}, "GAME SERVICES", 64);
+  ui::Text(world, "GoogleTitleText", &panel, {kX, 445, kW, 100}, "GAME SERVICES", 64, colors::kInk,
+           ui::kCaptionWeight);
   ui::Panel(world, "LogTextBox", &panel, {kX, 555, kW, 145}, colors::kSoft, 32);
   auto& log = ui::Text(world, "LogText", &panel, {kX + 30, 555, kW - 60, 145}, "Not signed in", 46);
   log.wrap = true;
@@ -42,10 +43,11 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
 
   ui::Button(world, "ShowAchievementUI", &panel, {kX, 855, kW, 120}, colors::kAccent, manager,
              &GoogleManager::ShowAchievementUI, {.caption = "ACHIEVEMENTS", .icon = "star"});
-  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kSafeRing, manager,
+  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kBlue, manager,
              &GoogleManager::ShowLeaderboardUI, {.caption = "LEADERBOARDS", .icon = "trophy"});
 
-  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 52}, "UNLOCK A STAR", 38, colors::kCalm);
+  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 52}, "UNLOCK A STAR", 38, colors::kCalm,
+           ui::kCaptionWeight);
   void (GoogleManager::*unlocks[])() = {
       &GoogleManager::UnlockAchievement_1, &GoogleManager::UnlockAchievement_2,
       &GoogleManager::UnlockAchievement_3, &GoogleManager::UnlockAchievement_4,
@@ -63,7 +65,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
 
   // Two by two, so that every name fits on its button.
   ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1300, kW, 52}, "ONE LEADERBOARD", 38,
-           colors::kCalm);
+           colors::kCalm, ui::kCaptionWeight);
   void (GoogleManager::*boards[])() = {
       &GoogleManager::ShowLeaderboardUI_1, &GoogleManager::ShowLeaderboardUI_2,
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
@@ -72,7 +74,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
     float x = kX + static_cast<float>(i % 2) * 400;
     float y = 1354 + static_cast<float>(i / 2) * 128;
     ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
-               colors::kSafeRing, manager, boards[i], {.caption = names[i]});
+               colors::kBlue, manager, boards[i], {.caption = names[i]});
   }
 }
 

@@ -95,7 +95,7 @@ void LevelsPicture(World& world, GameObject& page) {
     }
     auto& badge = Shape(world, page, n, {cx - 45, 1020, 90, 68}, colors::kAccent, 34);
     Text(world, page.Name() + "Level" + std::to_string(t + 1), &badge, {cx - 45, 1020, 90, 68},
-         std::to_string(t + 1), 52, colors::kWhite);
+         std::to_string(t + 1), 52, colors::kWhite, kTitleWeight);
   }
 }
 
@@ -114,7 +114,7 @@ HelpPanel BuildHelpPages(World& world, GameObject* parent, const HelpNames& name
   help.panel = &Backdrop(world, names.panel, parent);
   Card(world, std::string(names.panel) + "Card", help.panel, kCardRect);
   if (!names.title.empty()) {
-    Text(world, names.title, help.panel, {230, 230, 620, 130}, "HELP", 84, colors::kInk);
+    Text(world, names.title, help.panel, {230, 230, 620, 130}, "HELP", 84, colors::kInk, kTitleWeight);
   } else {
     auto& badge = Panel(world, std::string(names.panel) + "Badge", help.panel, {470, 230, 140, 140},
                         colors::kAccent, 70);

@@ -22,7 +22,8 @@ constexpr float kGridY = 380;
 void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, MainLocal& local) {
   auto& panel = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
   ui::Card(world, "LANGUAGEPannelCard", &panel, kCard);
-  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 215, 680, 155}, "CHOOSE A LANGUAGE", 64);
+  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 215, 680, 155}, "CHOOSE A LANGUAGE", 64,
+                         colors::kInk, ui::kCaptionWeight);
   title.wrap = true;
   local.LanguageChoiceText = title;
   ui::Button(world, "LANGUAGEPannelExit", &panel, {880, 215, 130, 130}, colors::kCalm, local,
@@ -37,7 +38,7 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
     auto& button = ui::Button(world, name, &panel, rect, colors::kSoft, local, op.operation, {.operation = op.name});
     // Each name in its own script and faces: 日本語 must not come out in a Chinese face.
     auto& caption = ui::Text(world, name + "Label", &button.Object(), {rect.x + 16, rect.y, rect.w - 32, rect.h},
-                             language.nativeName, 46, colors::kInk);
+                             language.nativeName, 46, colors::kInk, ui::kCaptionWeight);
     caption.language = language.fontTag;
     caption.wrap = true;  // "Hrvatski/" over "Srpskohrvatski" rather than one tiny line
     local.LanguageButton(k) = button.Object();

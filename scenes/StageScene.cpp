@@ -43,7 +43,8 @@ void BuildMap(engine::World& world, engine::GameObject& canvas, MapCtrl& map) {
                             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, colors::kWhite,
                             kBadge / 2);
     ui::Text(world, "StageBadgeText" + std::to_string(i + 1), &badge,
-             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, std::to_string(i + 1), 64);
+             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, std::to_string(i + 1), 64, colors::kInk,
+             ui::kTitleWeight);
   }
 }
 
@@ -52,23 +53,23 @@ void BuildMap(engine::World& world, engine::GameObject& canvas, MapCtrl& map) {
 void BuildStageScene(engine::World& world) {
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, {0.30f, 0.56f, 0.90f, 1}, 0);
   ui::ImageOf(canvas).blocksPointer = false;
-  ui::Text(world, "StageTitle", &canvas, {90, 90, 900, 130}, "STAGE MAP", 100, colors::kWhite);
+  ui::Text(world, "StageTitle", &canvas, {90, 90, 900, 130}, "STAGE MAP", 100, colors::kWhite, ui::kTitleWeight);
 
   auto& map = world.CreateObject("MapCtrl").AddComponent<MapCtrl>();
   map.StageNumberText = ui::Text(world, "StageNumberText", &canvas, {140, 235, 560, 110}, "LEVEL : 0", 72,
-                                 colors::kWhite);
+                                 colors::kWhite, ui::kCaptionWeight);
   auto& counter = ui::Panel(world, "StageCounterBadge", &canvas, {760, 225, 180, 130}, colors::kAccent, 65);
   map.playerStageText = ui::Text(world, "playerStageText", &counter, {760, 225, 180, 130}, "0", 72,
-                                 colors::kWhite);
+                                 colors::kWhite, ui::kTitleWeight);
   BuildMap(world, canvas, map);
 
   // The stage select.
   auto& select = world.CreateObject("StageControll").AddComponent<StageControll>();
   auto& panel = ui::Panel(world, "StagePannel", &canvas, {90, 1345, 900, 300}, colors::kCard, 48);
   select.StagePannel = panel;
-  ui::Text(world, "StagePannelCaption", &panel, {130, 1380, 300, 90}, "STAGE", 50);
-  select.playerStageText =
-      ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1465, 300, 130}, "0", 96);
+  ui::Text(world, "StagePannelCaption", &panel, {130, 1380, 300, 90}, "STAGE", 50, colors::kInk, ui::kCaptionWeight);
+  select.playerStageText = ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1465, 300, 130}, "0", 96,
+                                    colors::kInk, ui::kTitleWeight);
   ui::Button(world, "GameStartButton", &panel, {460, 1365, 500, 120}, colors::kGood, select,
              &StageControll::GameStartButton, {.caption = "START", .icon = "play"});
   ui::Button(world, "Stage1", &panel, {460, 1505, 500, 120}, colors::kInk, select,

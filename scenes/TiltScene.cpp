@@ -61,12 +61,12 @@ void BuildTiltScene(engine::World& world) {
   light.AddComponent<engine::Light>();
 
   auto& canvas = world.CreateObject("Canvas");
-  ui::Text(world, "TiltTitle", &canvas, {90, 60, 900, 120}, "TILT TO THE GOAL", 84, colors::kInk);
+  ui::Text(world, "TiltTitle", &canvas, {90, 60, 900, 120}, "TILT TO THE GOAL", 84, colors::kInk, ui::kTitleWeight);
   ui::Text(world, "TiltHint", &canvas, {90, 185, 900, 70}, "Arrow keys tilt on a desktop", 44,
            colors::kInk);
   auto& clear = ui::Panel(world, "GameClear", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);
-  ui::Text(world, "GameClearTitle", &clear, {140, 770, 800, 160}, "CLEAR!", 120, colors::kGood);
+  ui::Text(world, "GameClearTitle", &clear, {140, 770, 800, 160}, "CLEAR!", 120, colors::kGood, ui::kTitleWeight);
   ui::Text(world, "GameClearHint", &clear, {140, 950, 800, 100}, "The cube reached the goal", 54);
   clear.SetActive(false);
   mover.GameClear = clear;

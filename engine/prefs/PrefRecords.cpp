@@ -66,9 +66,7 @@ void PrefStore::EraseRecord(std::string_view key) {
   dirtyRecords_.emplace(key);
 }
 
-void PrefStore::LoadRecords() {
-  // Called with a store that has just opened and passed its checks.
-  recordsTable_ = RecordsTable::kAbsent;
+PrefStore::RecordsTable PrefStore::CheckRecordsTable(std::string& problem) const {
   Stmt shape = Prepare(db_,
                        "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM "
                        "pragma_table_info('records')");
@@ -77,29 +75,39 @@ void PrefStore::LoadRecords() {
     if (const unsigned char* text = sqlite3_column_text(shape.get(), 0))
       columns = reinterpret_cast<const char*>(text);
   }
-  if (columns.empty()) return;  // no table yet: the first save with records makes it
-  std::string problem;
-  Records loaded;
+  if (columns.empty()) return RecordsTable::kAbsent;  // the first save with records makes it
   if (sqlite3_stricmp(columns.c_str(), "key:TEXT:1,value:BLOB:0") != 0) {
     problem = "the table has the wrong columns";
-  } else if (Stmt rows = Prepare(db_, "SELECT key, value FROM records"); !rows) {
-    problem = sqlite3_errmsg(db_);
-  } else {
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-      if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT ||
-          sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) {
-        problem = "a stored record is not of the right type";
-        break;
+    return RecordsTable::kBroken;
+  }
+  return RecordsTable::kReady;
+}
+
+void PrefStore::LoadRecords() {
+  // Called with a store that has just opened and passed its checks.
+  std::string problem;
+  recordsTable_ = CheckRecordsTable(problem);
+  Records loaded;
+  if (recordsTable_ == RecordsTable::kReady) {
+    if (Stmt rows = Prepare(db_, "SELECT key, value FROM records"); !rows) {
+      problem = sqlite3_errmsg(db_);
+    } else {
+      int rc = SQLITE_OK;
+      while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT ||
+            sqlite3_column_type(rows.get(), 1) != SQLITE_BLOB) {
+          problem = "a stored record is not of the right type";
+          break;
+        }
+        auto key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        int keyBytes = sqlite3_column_bytes(rows.get(), 0);
+        auto value = static_cast<const char*>(sqlite3_column_blob(rows.get(), 1));
+        int valueBytes = sqlite3_column_bytes(rows.get(), 1);
+        loaded.emplace(std::string(key, static_cast<std::size_t>(keyBytes)),
+                       value ? std::string(value, static_cast<std::size_t>(valueBytes)) : std::string());
       }
-      auto key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-      int keyBytes = sqlite3_column_bytes(rows.get(), 0);
-      auto value = static_cast<const char*>(sqlite3_column_blob(rows.get(), 1));
-      int valueBytes = sqlite3_column_bytes(rows.get(), 1);
-      loaded.emplace(std::string(key, static_cast<std::size_t>(keyBytes)),
-                     value ? std::string(value, static_cast<std::size_t>(valueBytes)) : std::string());
+      if (problem.empty() && rc != SQLITE_DONE) problem = sqlite3_errmsg(db_);
     }
-    if (problem.empty() && rc != SQLITE_DONE) problem = sqlite3_errmsg(db_);
   }
   if (!problem.empty()) {
     // Records are extras (recorded runs): losing them must never cost the preferences, so the
@@ -110,7 +118,14 @@ void PrefStore::LoadRecords() {
     return;
   }
   records_ = std::move(loaded);
-  recordsTable_ = RecordsTable::kReady;
+}
+
+void PrefStore::RecordsToRewrite() {
+  // A file this store did not leave as it is now (a fresh one, or one written by someone else):
+  // every record in memory goes into it, whatever its table holds.
+  std::string problem;
+  recordsTable_ = db_ ? CheckRecordsTable(problem) : RecordsTable::kAbsent;
+  allRecordsDirty_ = true;
 }
 
 bool PrefStore::WriteRecords() {
@@ -164,10 +179,12 @@ void PrefStore::RecordsWritten() {
 bool PrefStore::SaveRecords() {
   if (db_ == nullptr) return !openFailed_;
   if (dirtyRecords_.empty() && !allRecordsDirty_) return true;
-  if (!StillInPlace()) return StartAfresh();
+  // A file that went or changed under the store is Save()'s to mend, integers and all.
+  if (StampNow() != stamp_) return Save();
   bool ok = Run(db_, "BEGIN IMMEDIATE") && WriteRecords() && Run(db_, "COMMIT");
-  if (!ok) return WriteFailed();
+  if (!ok) return WriteFailed(true);
   lastSaveError_.clear();
+  stamp_ = StampNow();
   RecordsWritten();
   return true;
 }
