@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "engine/platform/Ads.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"

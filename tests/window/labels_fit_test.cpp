@@ -32,7 +32,7 @@ TEST(LabelsFitTest, EveryLabelFitsItsBoxInEveryLanguage) {
   if (!fonts.Ready()) GTEST_SKIP() << "no fonts here";
   int checked = 0;
   for (int language = 1; language <= 30; ++language) {
-    for (const char* scene : {"MainScene", "GameScene"}) {
+    for (const char* scene : {"MainScene", "GameScene", "StageScene", "TiltScene"}) {
       helix::ResetSharedState();
       engine::World world;
       world.GetLog().SetEcho(false);

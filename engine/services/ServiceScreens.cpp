@@ -1,4 +1,4 @@
-#include "engine/platform/ServiceScreens.h"
+#include "engine/services/ServiceScreens.h"
 
 #include <algorithm>
 
