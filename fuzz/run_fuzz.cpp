@@ -1,7 +1,7 @@
 // The run readers on any bytes: as a run's bytes, as a link's text and as the run library's
 // record. Nothing crashes; a run that is read packs back to bytes that read as the same run,
 // and its summary agrees with it.
-#include <bit>
+#include "engine/core/Compat.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +21,7 @@ bool SameFrames(const helix::Run& a, const helix::Run& b) {
     const auto& x = a.frames[i];
     const auto& y = b.frames[i];
     if (x.held != y.held || x.began != y.began ||
-        std::bit_cast<std::uint32_t>(x.moveX) != std::bit_cast<std::uint32_t>(y.moveX))
+        engine::compat::BitCast<std::uint32_t>(x.moveX) != engine::compat::BitCast<std::uint32_t>(y.moveX))
       return false;
   }
   return true;
@@ -40,7 +40,7 @@ void CheckReading(const helix::RunReading& reading, std::string_view bytes) {
   std::string again = helix::PackRun(run);
   helix::RunReading back = helix::UnpackRun(again);
   if (!back.run || back.run->level != run.level || back.run->random != run.random ||
-      std::bit_cast<std::uint64_t>(back.run->stepPhase) != std::bit_cast<std::uint64_t>(run.stepPhase) ||
+      engine::compat::BitCast<std::uint64_t>(back.run->stepPhase) != engine::compat::BitCast<std::uint64_t>(run.stepPhase) ||
       back.run->startsRunning != run.startsRunning || back.run->end != run.end ||
       back.run->score != run.score || !SameFrames(*back.run, run))
     std::abort();

@@ -1,7 +1,7 @@
 #include "runs/RunCode.h"
 
 #include <array>
-#include <bit>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -128,7 +128,7 @@ std::optional<std::int64_t> Eighths(float moveX) {
   if (!std::isfinite(scaled) || std::fabs(scaled) > static_cast<float>(kMaxEighths)) return std::nullopt;
   auto q = static_cast<std::int64_t>(scaled);
   float back = static_cast<float>(q) / kEighths;
-  if (std::bit_cast<std::uint32_t>(back) != std::bit_cast<std::uint32_t>(moveX)) return std::nullopt;
+  if (engine::compat::BitCast<std::uint32_t>(back) != engine::compat::BitCast<std::uint32_t>(moveX)) return std::nullopt;
   return q;
 }
 
@@ -139,7 +139,7 @@ void WriteTravel(Writer& w, float moveX, std::optional<std::int64_t>& previous) 
     return;
   }
   w.Varint(1);
-  w.Fixed32(std::bit_cast<std::uint32_t>(moveX));
+  w.Fixed32(engine::compat::BitCast<std::uint32_t>(moveX));
   previous.reset();
 }
 
@@ -149,7 +149,7 @@ bool ReadTravel(Reader& r, float& moveX, std::optional<std::int64_t>& previous) 
   if (m == 1) {
     std::uint32_t bits = 0;
     if (!r.Fixed32(bits)) return false;
-    moveX = std::bit_cast<float>(bits);
+    moveX = engine::compat::BitCast<float>(bits);
     // Eighths would have carried it: only the writer's own choice is a sound run.
     if (Eighths(moveX)) return false;
     previous.reset();
@@ -208,7 +208,7 @@ std::string PackRun(const Run& run) {
   w.Varint(static_cast<std::uint64_t>(run.level));
   w.Fixed64(run.random.state);
   w.Fixed64(run.random.inc);
-  w.Fixed64(std::bit_cast<std::uint64_t>(run.stepPhase));
+  w.Fixed64(engine::compat::BitCast<std::uint64_t>(run.stepPhase));
   w.Byte(static_cast<std::uint8_t>((run.startsRunning ? kStartsRunning : 0) |
                                    (static_cast<std::uint8_t>(run.end) << kEndShift)));
   w.Varint(static_cast<std::uint64_t>(run.score));
@@ -281,7 +281,7 @@ RunReading ReadHead(std::string_view bytes, std::string_view version, Reader& r,
       !r.Fixed64(phaseBits) || !r.Byte(flags) || !r.Varint(score) || !r.Varint(count))
     return Refuse(RunRefusal::kDamaged, "its start is cut short");
   constexpr auto kMaxInt = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-  run.stepPhase = std::bit_cast<double>(phaseBits);
+  run.stepPhase = engine::compat::BitCast<double>(phaseBits);
   if (level < 1 || level > kMaxInt || score > kMaxInt || count < 1 || count > kMaxRunFrames ||
       (run.random.inc & 1) == 0 || !(run.stepPhase >= 0 && run.stepPhase <= 0.02) ||
       (flags & ~(kStartsRunning | kEndMask)) != 0)

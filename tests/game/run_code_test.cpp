@@ -3,7 +3,7 @@
 // the reason.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -40,7 +40,7 @@ bool SameFrames(const Run& a, const Run& b) {
     const auto& x = a.frames[i];
     const auto& y = b.frames[i];
     if (x.held != y.held || x.began != y.began ||
-        std::bit_cast<std::uint32_t>(x.moveX) != std::bit_cast<std::uint32_t>(y.moveX))
+        engine::compat::BitCast<std::uint32_t>(x.moveX) != engine::compat::BitCast<std::uint32_t>(y.moveX))
       return false;
   }
   return true;
@@ -52,7 +52,7 @@ void ExpectSameRun(const Run& want, const RunReading& got) {
   EXPECT_EQ(run.version, want.version);
   EXPECT_EQ(run.level, want.level);
   EXPECT_EQ(run.random, want.random);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(run.stepPhase), std::bit_cast<std::uint64_t>(want.stepPhase));
+  EXPECT_EQ(engine::compat::BitCast<std::uint64_t>(run.stepPhase), engine::compat::BitCast<std::uint64_t>(want.stepPhase));
   EXPECT_EQ(run.startsRunning, want.startsRunning);
   EXPECT_EQ(run.end, want.end);
   EXPECT_EQ(run.score, want.score);
@@ -101,7 +101,7 @@ TEST(RunCode, RandomFramesComeBackBitForBit) {
       switch (rng() % 4) {
         case 0: f.moveX = 0; break;
         case 1: f.moveX = static_cast<float>(static_cast<int>(rng() % 2001) - 1000) / 8.0f; break;
-        case 2: f.moveX = std::bit_cast<float>(static_cast<std::uint32_t>(rng())); break;
+        case 2: f.moveX = engine::compat::BitCast<float>(static_cast<std::uint32_t>(rng())); break;
         default: f.moveX = static_cast<float>(rng() % 100000) * 0.01f - 500.0f; break;
       }
       run.frames.push_back(f);
