@@ -23,6 +23,7 @@ struct Options {
   bool vsync = true;
   bool stats = false;
   bool verbose = false;  ///< --verbose: the engine's plain log lines on standard error too
+  bool reduceMotion = false;  ///< --reduce-motion: the player asks for less motion
   bool help = false;
 };
 

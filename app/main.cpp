@@ -101,6 +101,7 @@ int Run(int argc, char** argv) {
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
   run.prefsFile = options.prefsFile.value_or(scripted ? std::string() : defaultPrefs.string());
   if (!defaultPrefs.empty()) run.logFile = defaultPrefs.parent_path() / "helix.log";
+  run.reduceMotion = options.reduceMotion;
 
   engine::GameWindowOptions windowOptions;
   windowOptions.window.width = options.width;

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 
 // The page's side (web/pre.js puts these on Module): the browser's storage, the wake lock, the
 // share sheet, new tabs and the reload.
@@ -22,6 +23,9 @@ EM_JS(void, HelixWebShare, (const char* text), {
 });
 EM_JS(void, HelixWebReload, (), {
   Module.helixReload();
+});
+EM_JS(int, HelixWebPrefersReducedMotion, (), {
+  return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
 // clang-format on
 
@@ -78,6 +82,8 @@ bool WebGame::Attach(GameHost& host) {
   world.GetPlatform().SetClipboardWriter(&Share);
   stored_ = world.Prefs().Saved();
   storedWrites_ = world.Prefs().WriteCount();
+  // The player's wish for less motion, as the system states it (the page reports changes).
+  world.GetSystem<MotionSystem>().SetReduced(HelixWebPrefersReducedMotion() != 0);
   return true;
 }
 
