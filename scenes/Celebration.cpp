@@ -6,7 +6,7 @@
 #include "gameplay/GameManager3.h"
 #include "scenes/Palettes.h"
 #include "scenes/Ui.h"
-#include "screens/PrefKeys.h"
+#include "game/PrefKeys.h"
 
 namespace helix {
 
