@@ -17,7 +17,7 @@
 #include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/World.h"
-#include "game/Game.h"
+#include "scenes/Game.h"
 #ifdef __ANDROID__
 #include "app/AndroidApp.h"
 #else

@@ -6,10 +6,10 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/PrefKeys.h"
 #include "localisation/CSVReader.h"
 #include "localisation/Languages.h"
 #include "localisation/TableText.h"
-#include "screens/PrefKeys.h"
 #include "services/AndroidShare.h"
 
 namespace helix {
@@ -30,6 +30,7 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"ShowLeaderboardUI_2Label", "board_realtime"},
     {"ShowLeaderboardUI_3Label", "board_arcade"},
     {"ShowLeaderboardUI_4Label", "board_multiplayer"},
+    {"EscapeConfirmText", "exit"},
 };
 
 }  // namespace
