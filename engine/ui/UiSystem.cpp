@@ -49,7 +49,7 @@ Widget* UiSystem::HitTest(float x, float y) const {
 
 void UiSystem::OnEvents(World& world) {
   const Input& input = world.GetInput();
-  if (input.PressBegan()) {
+  if (input.InterfacePressBegan()) {
     if (Button* old = pressed_.Get()) old->pressed_ = false;
     pressed_.Reset();
     auto* button = dynamic_cast<Button*>(HitTest(input.PointerX(), input.PointerY()));
@@ -58,7 +58,7 @@ void UiSystem::OnEvents(World& world) {
       pressed_ = Handle<Button>(button);
     }
   }
-  if (input.PressEnded()) {
+  if (input.InterfacePressEnded()) {
     Button* button = pressed_.Get();
     pressed_.Reset();
     if (!button) return;
