@@ -10,7 +10,6 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
-#include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -80,10 +79,6 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   // A see-through shade over the whole frame costs a full-screen layer; folded into what is
   // under it, it costs nothing.
   Tint under = ui_->FoldShades(widgets, first);
-  std::vector<Rect> banners;
-  if (const AdSystem* ads = world.FindSystem<AdSystem>())
-    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
-  ui_->SetBanners(std::move(banners));
   ui_->Prepare(widgets, first, viewport.height);
   if (backdrop) {
     // An opaque image over the whole frame (a menu's background) hides the scene and every
@@ -95,9 +90,7 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   // The insides of the interface's opaque faces first, with their depth: the scene and the
   // widgets under them then skip every pixel they hide.
   ui_->DrawOccluders(stats_);
-  if (!backdrop) {
-    scene_->Draw(world, viewport, under, stats_);
-  }
+  if (!backdrop) scene_->Draw(world, viewport, under, stats_);
   ui_->Draw(stats_);
   glDisable(GL_SCISSOR_TEST);
 }

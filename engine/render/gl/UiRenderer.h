@@ -10,7 +10,6 @@
 //
 // Banner ads stand over everything, as the ad SDK's views stand over the game's surface: each is
 // drawn as a placeholder card (light, with a thin border and "AD" in the middle).
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -34,9 +33,6 @@ class Image;
 
 class UiRenderer {
  public:
-  /// The colour of a placeholder banner card, inside its frame.
-  static constexpr Color kBannerCard{0.96f, 0.96f, 0.94f, 1};
-
   /// Labels are drawn with `painter` (placeholder bars when it is empty); `log` must outlive it.
   UiRenderer(Log& log, TextPainter painter);
   ~UiRenderer();
@@ -55,20 +51,18 @@ class UiRenderer {
   /// widgets folds each into what is drawn under it instead of drawing it. Returns the tint of
   /// everything drawn before `first` (the scene), under all of them.
   Tint FoldShades(const std::vector<Widget*>& widgets, std::size_t first);
-  /// The banner areas (reference pixels, back to front) drawn over the widgets from the next
-  /// Draw() on.
-  void SetBanners(std::vector<Rect> areas) { banners_ = std::move(areas); }
   /// The front share of the depth range that the interface takes, in front of the scene: with a
   /// perspective projection only geometry within a thousandth of the near plane's distance of it
   /// lands there, so the scene keeps the whole range (and its exact depths) to itself.
   static constexpr float kDepthShare = 1.0f / 1024;
-  /// Builds the next frame's interface: `widgets` (back to front, from `first` on), the banners
-  /// over them and then the widgets on kOverBannersLayer and above, for a viewport of
-  /// `viewportHeight` pixels. Paints the labels it has not painted yet.
+  /// Builds the next frame's interface: `widgets` (back to front, from `first` on; the banners
+  /// are widgets on kBannersLayer) for a viewport of `viewportHeight` pixels. Paints the labels it
+  /// has not painted yet.
   void Prepare(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight);
   /// Draws the inside of every opaque face Prepare() found (panels, cards, buttons, banner cards),
   /// front to back, with their depth: drawn before the scene, they keep it and the widgets under
-  /// them from shading the pixels they hide. Adds to `stats`.
+  /// them from shading the pixels they hide. Adds to `stats`. Not in a renderer's first frame,
+  /// which draws the same picture without them sooner (one program state fewer to set up).
   void DrawOccluders(RenderStats& stats);
   /// Draws what Prepare() built over the current viewport, back to front, skipping what
   /// DrawOccluders() drew already; adds to `stats`.
@@ -102,7 +96,6 @@ class UiRenderer {
   const Label& Drawn(const Label& label);
   void Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
              float pixelsPerReference);
-  void BuildBanners(float pixelsPerReference);
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
@@ -135,7 +128,7 @@ class UiRenderer {
   Tint tint_;  // of the widget being built
   Placement place_;  // where the widget being built is drawn
   OverdrawCounter* counter_ = nullptr;
-  bool buildingBanners_ = false;
+  bool drawingBanner_ = false;  // the widget being built is a banner's (counted apart)
   GLuint array_ = 0, buffer_ = 0;
   UiAtlas atlas_;
   TextCache text_;
@@ -146,9 +139,7 @@ class UiRenderer {
   // Each occluder's face (its instance) and the inside it paints opaque, while the frame is built.
   std::vector<std::pair<std::size_t, Rect>> occluderFaces_;
   UiRunPlan plan_;
-  std::vector<Rect> banners_;
-  // One caption per banner card, kept so that the text cache draws each "AD" once.
-  std::deque<Label> bannerCaptions_;
+  bool drawnBefore_ = false;  // a frame was drawn: the occluders' state is worth setting up
   struct StandIn {
     std::unique_ptr<Label> label;
     bool used = false;
