@@ -236,6 +236,10 @@ bool PrefStore::Open(const fs::path& file) {
   file_ = file;
   openFailed_ = false;
   lastSaveError_.clear();
+  records_.clear();
+  dirtyRecords_.clear();
+  allRecordsDirty_ = false;
+  recordsTable_ = RecordsTable::kAbsent;
   if (file_.empty()) {
     // DefaultPrefsPath() found no home folder.
     FallBackToMemory("prefs: no store file was given; keeping preferences in memory only", {});
@@ -247,6 +251,7 @@ bool PrefStore::Open(const fs::path& file) {
     case Outcome::kReady:
       values_ = first.loaded;
       saved_ = std::move(first.loaded);
+      LoadRecords();
       return true;
     case Outcome::kUnusable:
       FallBackToMemory("prefs: cannot open " + file_.string() + " (" + first.reason +
@@ -544,6 +549,7 @@ bool PrefStore::StartAfresh(const std::string& what, Attempt there) {
   log_.Error(head + "; " + moved + "started a fresh store there with every value in memory");
   saved_ = std::move(there.loaded);
   values_ = std::move(keep);
+  RecordsToRewrite();
   return WriteAll(false);
 }
 
@@ -566,6 +572,7 @@ bool PrefStore::Recheck() {
   sqlite3_close(mine);
   if (again.outcome == Outcome::kDamaged) return StartAfresh("was damaged", std::move(again));
   saved_ = std::move(again.loaded);
+  RecordsToRewrite();
   return WriteAll(false);
 }
 
@@ -599,33 +606,35 @@ bool PrefStore::WriteAll(bool mayRecheck) {
   }
   // The bound key points into the map, which may change before the next save.
   if (upsert_ != nullptr) sqlite3_clear_bindings(upsert_);
-  ok = ok && Exec(db_, "COMMIT");
-
-  if (!ok) {
-    int extended = sqlite3_extended_errcode(db_);
-    std::string reason = WriteFailure(db_, file_);
-    if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-    FileStamp now = StampNow();
-    // Gone between the check in Save() and the write.
-    if (extended == SQLITE_READONLY_DBMOVED || !now.SameFile(stamp_)) {
-      CloseDb();
-      return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
-    }
-    // Damage that left the file's times alone (a failing disk) shows up only as a failed write.
-    // A lock held by someone else is no damage, and looking again would only wait once more.
-    int primary = extended & 0xff;
-    if (mayRecheck && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return Recheck();
-    std::string line =
-        "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
-    // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
-    if (line != lastSaveError_) log_.Error(line);
-    lastSaveError_ = std::move(line);
-    return false;
-  }
+  ok = ok && WriteRecords() && Exec(db_, "COMMIT");
+  if (!ok) return WriteFailed(mayRecheck);
   lastSaveError_.clear();
   saved_ = values_;
   stamp_ = StampNow();
+  RecordsWritten();
   return true;
+}
+
+bool PrefStore::WriteFailed(bool mayRecheck) {
+  int extended = sqlite3_extended_errcode(db_);
+  std::string reason = WriteFailure(db_, file_);
+  if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  FileStamp now = StampNow();
+  // Gone between the check in Save() and the write.
+  if (extended == SQLITE_READONLY_DBMOVED || !now.SameFile(stamp_)) {
+    CloseDb();
+    return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
+  }
+  // Damage that left the file's times alone (a failing disk) shows up only as a failed write.
+  // A lock held by someone else is no damage, and looking again would only wait once more.
+  int primary = extended & 0xff;
+  if (mayRecheck && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return Recheck();
+  std::string line =
+      "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
+  // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
+  if (line != lastSaveError_) log_.Error(line);
+  lastSaveError_ = std::move(line);
+  return false;
 }
 
 fs::path DefaultPrefsPath(std::string_view appFolder) {
