@@ -31,6 +31,7 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"ShowLeaderboardUI_3Label", "board_arcade"},
     {"ShowLeaderboardUI_4Label", "board_multiplayer"},
     {"EscapeConfirmText", "exit"},
+    {"SignedOutText", "not_signed_in"},
 };
 
 }  // namespace
