@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "localisation/ServicesTexts.h"
 #include "scenes/Ui.h"
 #include "services/GoogleLogin.h"
 #include "services/GoogleManager.h"
@@ -22,6 +23,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   // not; the set-up first, so that the client is configured before its first activation.
   world.CreateObject("GoogleLogin").AddComponent<GoogleLogin>();
   auto& manager = world.CreateObject("GoogleManager").AddComponent<GoogleManager>();
+  world.CreateObject("ServicesTexts").AddComponent<ServicesTexts>();
 
   ui::Text(world, "GoogleTitleText", &panel, {kX, 445, kW, 100}, "Game services", 64, colors::kInk,
            ui::kCaptionWeight);

@@ -41,6 +41,13 @@ class SceneTextsTest : public ::testing::Test {
     (local->*MainLocal::kLanguageOperations[static_cast<std::size_t>(number - 1)].operation)();
     world->Frame(kFrame);
   }
+  // Opens a games-services screen from the menu's panel, as its buttons do.
+  void Open(const std::string& button) {
+    for (const char* name : {"GooglePannelOpen", button.c_str()}) {
+      world->FindByName(name)->GetComponent<engine::Button>()->Click();
+      world->Frame(kFrame);
+    }
+  }
   std::map<std::string, std::string> Texts() const {
     std::map<std::string, std::string> out;
     for (engine::GameObject* o : world->Objects()) {
@@ -67,6 +74,15 @@ TEST_F(SceneTextsTest, AKnownLanguageWithoutTextsReadsExactlyAsEnglishOnEveryScr
         EXPECT_EQ(built[name], text) << scene << " (" << unselected << "): " << name;
     }
   }
+  // The games services' own screens, once opened.
+  for (const char* screen : {"ShowAchievementUI", "ShowLeaderboardUI", "ShowLeaderboardUI_3"}) {
+    Start("MainScene", "uk");
+    Open(screen);
+    std::map<std::string, std::string> built = Texts();
+    Start("MainScene", "en");
+    Open(screen);
+    EXPECT_EQ(built, Texts()) << screen;
+  }
   // The confirmation's question too, once a language is picked.
   Start("MainScene", "uk");
   Pick(7);
@@ -91,6 +107,38 @@ TEST_F(SceneTextsTest, NoLabelOfAnyScreenIsInCapitalsTheTablesDoNotUse) {
       EXPECT_FALSE(letters >= 4 && capitals == letters) << scene << ": " << name << " \"" << text << "\"";
     }
   }
+}
+
+TEST_F(SceneTextsTest, TheGamesServicesScreensSpeakTheDisplayLanguage) {
+  struct Case {
+    const char* system;
+    const char* button;
+    std::vector<std::pair<const char*, const char*>> texts;
+  };
+  const Case cases[] = {
+      {"de", "ShowAchievementUI",
+       {{"ServicesScreenTitle", "Erfolge"}, {"ServicesScreenRowTitle1", "10 Sterne"},
+        {"ServicesScreenRowDetail1", "Gesperrt"}, {"CloseServicesScreenLabel", "Schließen"}}},
+      {"ja", "ShowLeaderboardUI",
+       {{"ServicesScreenTitle", "リーダーボード"}, {"ServicesScreenRowTitle2", "リアルタイム"},
+        {"ServicesScreenRowDetail2", "まだスコアがありません"}, {"CloseServicesScreenLabel", "閉じる"}}},
+      {"ar", "ShowLeaderboardUI_4", {{"ServicesScreenTitle", "متعدد اللاعبين"}}},
+      {"ro", "ShowAchievementUI", {{"ServicesScreenRowTitle5", "Stele: 1500"}}},
+  };
+  for (const Case& c : cases) {
+    Start("MainScene", c.system);
+    Open(c.button);
+    for (const auto& [name, text] : c.texts) {
+      EXPECT_EQ(LabelNamed(name).Text(), text) << c.system << " " << name;
+      EXPECT_EQ(LabelNamed(name).language, LanguageByNumber(*DisplayLanguage(0, c.system))->fontTag);
+    }
+  }
+  // Signed out, the note asks the player to sign in, in their language.
+  Start("MainScene", "fr");
+  Open("GoogleLogouts");
+  world->FindByName("ShowAchievementUI")->GetComponent<engine::Button>()->Click();
+  world->Frame(kFrame);
+  EXPECT_EQ(LabelNamed("ServicesScreenNote").Text(), "Connecte-toi pour voir tes succès.");
 }
 
 TEST_F(SceneTextsTest, TheLanguageQuestionNamesThePickInTheDisplayLanguage) {
