@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,62 @@ TEST(TableTextsTest, QuestionsAndExclamationsArePunctuatedAsEachLanguageWritesTh
         }
         // A place for a name or a number is kept by every language.
         EXPECT_EQ(text.find("{0}") != std::string::npos, en.find("{0}") != std::string::npos) << where << key;
+      }
+    }
+  }
+}
+
+// Every text of both tables in one column, and the texts with a place for a name or a number.
+struct Column {
+  std::set<std::string> texts;
+  std::vector<std::pair<std::string, std::string>> patterns;  // before and after "{0}"
+  bool Holds(const std::string& text) const {
+    if (texts.count(text)) return true;
+    for (const auto& [before, after] : patterns)
+      if (text.size() >= before.size() + after.size() && text.compare(0, before.size(), before) == 0 &&
+          text.compare(text.size() - after.size(), after.size(), after) == 0)
+        return true;
+    return false;
+  }
+};
+
+Column ColumnOf(const std::string& key) {
+  Column column;
+  for (const char* table : {"expp", "localgameplay"})
+    for (auto& cells : UsedRows(table)) {
+      const std::string& text = cells[key];
+      std::size_t hole = text.find("{0}");
+      if (hole == std::string::npos) column.texts.insert(text);
+      else column.patterns.emplace_back(text.substr(0, hole), text.substr(hole + 3));
+    }
+  return column;
+}
+
+TEST_F(SceneTextsTest, APlayerReadsOnlyTheirLanguageOnEveryScreen) {
+  // What the rules fix, the brand, the player's own name and the languages' own names aside,
+  // every text on every screen is a text of the display language's column.
+  std::set<std::string> fixed = {"HELIX DROP", "Google login False", "Google Logout", "AD",
+                                 "local-player-1 \n Player One", "Player One", "P"};
+  for (const LanguageInfo& language : kLanguages) fixed.insert(std::string(language.nativeName));
+  const auto plain = [](const std::string& text) {
+    return text.find_first_not_of("0123456789 :.,-+/|") == std::string::npos;
+  };
+  for (const char* system : {"de", "ja", "ar"}) {
+    const Column column = ColumnOf(std::string(LanguageByNumber(*DisplayLanguage(0, system))->columnKey));
+    for (const char* scene : {"MainScene", "GameScene", "StageScene", "TiltScene"}) {
+      for (const char* screen : {"", "ShowAchievementUI", "ShowLeaderboardUI", "ShowLeaderboardUI_2"}) {
+        if (*screen && std::string(scene) != "MainScene") continue;
+        Start(scene, system);
+        if (*screen) Open(screen);
+        for (engine::GameObject* o : world->Objects()) {
+          if (o->IsRemoved() || o->IsTemplate() || o->IsCopy()) continue;
+          auto* label = o->GetComponent<engine::Label>();
+          if (!label) continue;
+          const std::string& text = label->Text();
+          if (text.empty() || plain(text) || fixed.count(text) || text.rfind("LEVEL : ", 0) == 0) continue;
+          EXPECT_TRUE(column.Holds(text)) << system << " " << scene << " " << screen << ": " << o->Name()
+                                          << " reads \"" << text << "\"";
+        }
       }
     }
   }
