@@ -276,6 +276,7 @@ Json DumpWorld(engine::World& w) {
   for (const auto& url : platform.OpenedURLs()) urls.Push(url);
   device.Set("openedURLs", std::move(urls));
   device.Set("quit", platform.QuitRequested());
+  device.Set("restart", platform.RestartRequested());
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));

@@ -51,6 +51,14 @@ class Platform {
   /// Asks the application to quit at the end of the frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  /// Asks the application to quit at the end of the frame and start again as it was started (the
+  /// desktop program runs anew with the same options, the page reloads).
+  void Restart() {
+    quitRequested_ = true;
+    restartRequested_ = true;
+  }
+  /// True once Restart() was asked for: the quit is to be followed by a new start.
+  bool RestartRequested() const { return restartRequested_; }
 
   /// The screen never dims or sleeps while the game runs.
   void SetNeverSleep(bool never) { neverSleep_ = never; }
@@ -109,6 +117,7 @@ class Platform {
   bool backKey_ = false;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
+  bool restartRequested_ = false;
   bool neverSleep_ = false;
   int width_ = 1080;
   int height_ = 1920;
