@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -127,7 +126,8 @@ TEST_F(RestartTest, ConfirmingALanguageStartsTheGameAgainInIt) {
   EXPECT_EQ(store.GetInt("LanguageStats", 0), 7) << "German was not saved";
   // Two starts in the log: the first in English (which says so), the second in German.
   std::ifstream file(data / "helix" / "helix.log");
-  std::string lines{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string lines;
+  for (std::string line; std::getline(file, line);) lines += line + "\n";
   EXPECT_EQ(Count(lines, "\nwindow: "), 2u) << lines << "\nstandard error:\n" << run.errors;
   EXPECT_EQ(Count(lines, "영어"), 1u) << lines;
 }

@@ -49,6 +49,9 @@ class UiAtlas {
 
  private:
   AtlasRegion Region(int x, int y, int w, int h) const;
+  /// Zeroes every texel row from `fromRow` down.
+  void Clear(int fromRow);
+  static constexpr int kClearRows = 64;
 
   Log& log_;
   GLuint texture_ = 0;
