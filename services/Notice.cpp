@@ -10,8 +10,9 @@ namespace helix {
 void Notice::Show(engine::World& world, std::string_view text, std::string_view language) {
   engine::GameObject* notice = object_.Get();
   if (!notice) {
-    // Wide enough for the longer translations, which still keep clear of the pill's round ends.
-    constexpr engine::Rect kRect{240, 965, 600, 115};
+    // Over the title, where it covers no button; wide enough for the longer translations,
+    // which still keep clear of the pill's round ends.
+    constexpr engine::Rect kRect{240, 208, 600, 115};
     constexpr float kInset = 40;
     notice = &world.CreateObject(name_);
     auto& image = notice->AddComponent<engine::Image>();

@@ -1,7 +1,7 @@
 #pragma once
-// The menu's short notices (the share link copied, a page that could not be opened): a pill in
-// the quiet band between the play row and the settings row, above everything else on screen,
-// that fades out over the last half of its two seconds.
+// The menu's short notices (the share link copied, a page that could not be opened): a pill over
+// the title, above everything else on screen, that fades out over the last half of its two
+// seconds.
 #include <string>
 #include <string_view>
 
