@@ -9,7 +9,7 @@ void SetMasterVolume(engine::World& world, float volume) {
 }
 
 bool AndroidBackReleased(engine::World& world) {
-  return world.GetPlatform().IsAndroid() && world.GetInput().BackReleased();
+  return world.GetPlatform().HasBackKey() && world.GetInput().BackReleased();
 }
 
 }  // namespace helix

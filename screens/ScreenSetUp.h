@@ -14,8 +14,8 @@ inline void ApplyScreenSetUp(engine::World& world) {
 /// Sets the master volume (0 silent, 1 full).
 void SetMasterVolume(engine::World& world, float volume);
 
-/// True when the back key was released in this frame on Android; the back key means nothing
-/// elsewhere.
+/// True when the back key was released in this frame where the player has one (Android, the
+/// page's back button and gesture); it means nothing elsewhere.
 bool AndroidBackReleased(engine::World& world);
 
 }  // namespace helix

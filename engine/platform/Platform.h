@@ -35,6 +35,11 @@ class Platform {
   RuntimePlatform Running() const { return running_; }
   bool IsAndroid() const { return running_ == RuntimePlatform::kAndroid; }
   void SetRunning(RuntimePlatform platform) { running_ = platform; }
+  /// True where the player has a back key: on Android, and wherever the backend says it gives
+  /// one (a page, whose back button and back gesture stand for it).
+  bool HasBackKey() const { return IsAndroid() || backKey_; }
+  /// Backend hook: this backend delivers a back key.
+  void SetBackKey(bool has) { backKey_ = has; }
 
   /// Asks the system to open a web page. Only http and https addresses are passed on.
   void OpenURL(std::string_view url);
@@ -83,6 +88,9 @@ class Platform {
   using ClipboardWriter = void (*)(const std::string& text);
   void SetClipboardWriter(ClipboardWriter writer) { clipboardWriter_ = writer; }
 
+  /// True where the game can buzz the device: on Android, and wherever the backend has a
+  /// vibrator (a page whose browser offers one).
+  bool CanVibrate() const { return IsAndroid() || vibrator_ != nullptr; }
   /// A short vibration of `milliseconds` (1 to 5000; others are ignored). Nothing happens on
   /// desktop; a phone's backend vibrates. Every request is recorded.
   void Vibrate(int milliseconds);
@@ -101,6 +109,7 @@ class Platform {
  private:
   std::string systemLanguage_ = "en";
   RuntimePlatform running_ = RuntimePlatform::kDesktop;
+  bool backKey_ = false;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
   bool neverSleep_ = false;
