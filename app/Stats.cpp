@@ -1,19 +1,21 @@
 #include "app/Stats.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
+#include <cmath>
 
 #include "engine/app/sdl/GameWindow.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
+#include "engine/core/ProcessMemory.h"
+#include "engine/core/Startup.h"
 
 namespace helix::app {
 
 namespace {
 
-// Taken while the program's statics are set up, before main: as close to the start of the
-// process as our own code gets.
-const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+// Tenths of a millisecond are plenty for a start-up and keep the line short.
+double Rounded(double ms) {
+  return std::round(ms * 10) / 10;
+}
 
 }  // namespace
 
@@ -30,12 +32,27 @@ std::string StatsLine(engine::GameWindow& window) {
     j.Set("meshBatches", renderer->Stats().meshBatches);
     j.Set("widgets", renderer->Stats().widgets);
   }
+  const auto start = engine::startup::ProgramStart();
   if (auto first = window.FirstPresent()) {
-    j.Set("firstPresentMs", std::chrono::duration<double, std::milli>(*first - kProgramStart).count());
+    j.Set("firstPresentMs", std::chrono::duration<double, std::milli>(*first - start).count());
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  j.Set("maxRssKb", static_cast<long long>(usage.ru_maxrss));
+  // The steady clock is the system's monotonic clock: a parent that noted when it started this
+  // program can tell the loader's share from it.
+  j.Set("programStartNs", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                     start.time_since_epoch())
+                                                     .count()));
+  j.Set("loaderMs", Rounded(engine::startup::LoaderMs()));
+  sim::Json timeline = sim::Json::Array();
+  for (const engine::startup::Span& span : engine::startup::Timeline()) {
+    sim::Json s = sim::Json::Object();
+    s.Set("phase", span.name);
+    s.Set("atMs", Rounded(span.atMs));
+    s.Set("ms", Rounded(span.ms));
+    if (span.depth > 0) s.Set("depth", span.depth);
+    timeline.Push(std::move(s));
+  }
+  j.Set("startup", std::move(timeline));
+  j.Set("peakRssKb", static_cast<long long>(engine::PeakResidentKb()));
   j.Set("renderer", window.Window().RendererName());
   return j.Dump();
 }

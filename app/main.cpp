@@ -1,5 +1,5 @@
 // helix: the game in a window. Without a script it plays until the player quits; with
-// `--script FILE` the runner's script language drives it, every frame drawn as it runs, and
+// `--script FILE` the script language drives it, every frame drawn as it runs, and
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
@@ -7,23 +7,36 @@
 #include <memory>
 
 #include "app/Options.h"
-#include "app/Stats.h"
+#include "engine/app/GameHost.h"
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/SdlSession.h"
 #include "engine/app/sdl/WindowMode.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
+#include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/World.h"
-#include "tools/sim/Runner.h"
+#include "game/Game.h"
 #ifdef __ANDROID__
 #include "app/AndroidApp.h"
+#else
+#include "app/Stats.h"
+#include "automation/ScriptPlayer.h"
 #endif
 
 namespace {
 
+constexpr int kExitOk = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitBadCommand = 2;
+
+std::string NoSuchScene(const std::string& name) {
+#ifdef __ANDROID__
+  return "no scene named " + name;
+#else
+  return "no scene named " + sim::Quote(name);
+#endif
+}
 
 int Run(int argc, char** argv) {
   helix::app::Options options;
@@ -37,6 +50,12 @@ int Run(int argc, char** argv) {
     return 0;
   }
   bool scripted = !options.script.empty();
+#ifdef __ANDROID__
+  if (scripted) {
+    std::cerr << "helix: the phone plays no scripts\n";
+    return kExitBadCommand;
+  }
+#else
   sim::ParsedScript script;
   if (scripted) {
     std::string text;
@@ -50,6 +69,7 @@ int Run(int argc, char** argv) {
       return kExitBadCommand;
     }
   }
+#endif
 
   engine::SdlSession sdl;
   if (!sdl.Ok()) {
@@ -69,19 +89,18 @@ int Run(int argc, char** argv) {
 #else
   std::filesystem::path defaultPrefs = engine::DefaultPrefsPath("helix");
 #endif
-  sim::RunnerOptions run;
-  run.program = "helix";
+  engine::GameHostOptions run;
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
   // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
   // why even where there is no log file to look in.
-  run.echoLog = !options.quiet;
-  run.echoErrors = true;
+  run.echo = options.quiet ? engine::LogEcho::kErrors : engine::LogEcho::kAll;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
   run.prefsFile = options.prefsFile.value_or(scripted ? std::string() : defaultPrefs.string());
+  if (!defaultPrefs.empty()) run.logFile = defaultPrefs.parent_path() / "helix.log";
 
   engine::GameWindowOptions windowOptions;
   windowOptions.window.width = options.width;
@@ -96,9 +115,7 @@ int Run(int argc, char** argv) {
 
   std::unique_ptr<engine::GameWindow> window;
   bool windowFailed = false;
-  long long framesShown = 0;
   run.prepareWorld = [&](engine::World& world) {
-    if (!defaultPrefs.empty()) world.GetLog().OpenFile(defaultPrefs.parent_path() / "helix.log");
 #ifdef __ANDROID__
     android.Prepare(world);
     if (auto fonts = helix::app::AndroidApp::UnpackFonts(world); !fonts.empty())
@@ -108,43 +125,52 @@ int Run(int argc, char** argv) {
     window = engine::GameWindow::Open(windowOptions, world.GetLog());
     windowFailed = !window || !window->Attach(world);
   };
-  run.afterFrame = [&](engine::World& world) {
-    if (windowFailed) return;
-    ++framesShown;
-    bool open = window->Show();
-    if (!open || (options.frames > 0 && framesShown >= options.frames)) world.GetPlatform().Quit();
-  };
 
-  int status = sim::kExitOk;
-  {
-    sim::Runner runner(run, std::cout, std::cerr);
-    if (!runner.Start() || windowFailed) {
-      if (windowFailed) std::cerr << "helix: the game window could not be opened\n";
-      if (window) window->Detach();
-      return kExitCannotStart;
-    }
-    if (scripted) {
-      status = runner.Run(script.steps);
-    } else {
-      for (long long n = 0; window->Step();)
-        if (options.frames > 0 && ++n >= options.frames) break;
-      // However play ended (the window closed, the game quit, SIGTERM through SDL's quit event,
-      // the frame limit), what the game wrote in memory is saved.
-      runner.Finish();
-    }
-    if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
-      std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";
-      if (status == sim::kExitOk) status = kExitCannotStart;
-    }
-    if (options.stats) std::cout << helix::app::StatsLine(*window) << "\n";
-    // The renderer goes while the world it draws is still there.
-    window->Detach();
+  int status = kExitOk;
+  engine::GameHost host(helix::Game(), std::move(run));
+  bool started = host.Start();
+  if (!started || windowFailed) {
+    if (!started) std::cerr << "helix: " << NoSuchScene(host.StartScene()) << "\n";
+    if (windowFailed) std::cerr << "helix: the game window could not be opened\n";
+    if (window) window->Detach();
+    return kExitCannotStart;
   }
+  window->Attach(host);
+  if (scripted) {
+#ifndef __ANDROID__
+    long long framesShown = 0;
+    sim::PlayerOptions play;
+    play.program = "helix";
+    play.afterFrame = [&](engine::World& world) {
+      ++framesShown;
+      bool open = window->Show();
+      if (!open || (options.frames > 0 && framesShown >= options.frames)) world.GetPlatform().Quit();
+    };
+    sim::ScriptPlayer player(host, std::move(play), std::cout, std::cerr);
+    status = player.Run(script.steps);
+#endif
+  } else {
+    for (long long n = 0; window->Step();)
+      if (options.frames > 0 && ++n >= options.frames) break;
+    // However play ended (the window closed, the game quit, SIGTERM through SDL's quit event,
+    // the frame limit), what the game wrote in memory is saved.
+    host.End();
+  }
+#ifndef __ANDROID__
+  if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
+    std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";
+    if (status == kExitOk) status = kExitCannotStart;
+  }
+  if (options.stats) std::cout << helix::app::StatsLine(*window) << "\n";
+#endif
+  // The renderer goes while the world it draws is still there.
+  window->Detach();
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::startup::Record();
   return Run(argc, argv);
 }

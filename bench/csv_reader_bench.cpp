@@ -1,8 +1,10 @@
 // The string table reader: the game's own table, a generated 1 MB table beside a read whose
-// splits are the reader's patterns run by PCRE2 (JIT), and how the read grows with the table.
+// splits are the reader's patterns run by PCRE2 (JIT, the text checked as UTF-8 once), and how the
+// read grows with the table.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -107,24 +109,32 @@ void BM_PatternReadLocalgameplay(benchmark::State& state) {
 BENCHMARK(BM_PatternReadLocalgameplay)->Unit(benchmark::kMicrosecond);
 
 // Both reads of the same 1 MB table in each iteration: their times and their ratio come from
-// one run on one machine state.
+// one run on one machine state, and the ratio printed is the median of the iterations' own. The
+// reference checks the text as UTF-8 once and then matches without checking again, with PCRE2's
+// JIT (pcre2_jit says whether it was to be had): a fair run of the same patterns.
 void BM_Read1MBBesidePattern(benchmark::State& state) {
   GeneratedResource table(1 << 20);
   testing_support::PatternSplit lines(CSVReader::LINE_SPLIT_RE), cells(CSVReader::SPLIT_RE);
-  double ours = 0, pattern = 0;
+  std::vector<double> ours, pattern, ratios;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(CSVReader::Read(table.Get(), "generated"));
     auto t1 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(PatternRead(*table.Get().LoadText("generated"), lines, cells));
     auto t2 = std::chrono::steady_clock::now();
-    ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    pattern += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    pattern.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    ratios.push_back(ours.back() > 0 ? pattern.back() / ours.back() : 0);
   }
-  auto n = static_cast<double>(state.iterations());
-  state.counters["reader_ms"] = ours / n;
-  state.counters["pcre2_ms"] = pattern / n;
-  state.counters["pcre2_over_reader"] = pattern / ours;
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["reader_ms"] = median(ours);
+  state.counters["pcre2_ms"] = median(pattern);
+  state.counters["pcre2_over_reader"] = median(ratios);
+  state.counters["pcre2_jit"] = lines.Jit() && cells.Jit() ? 1 : 0;
 }
 BENCHMARK(BM_Read1MBBesidePattern)->Unit(benchmark::kMillisecond)->Iterations(20);
 

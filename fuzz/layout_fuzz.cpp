@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   style.maxWidth = (data[1] & 0x80) ? 0 : data[1] * 4;
   style.align = static_cast<engine::text::Align>(data[1] % 5);
   style.language = kLanguages[data[2] % (sizeof kLanguages / sizeof kLanguages[0])];
+  style.weight = static_cast<engine::text::Weight>(data[0] / 96 % 3);
   std::string text;
   if (data[2] & 0x80) {
     // Bytes as they come: mostly ill-formed UTF-8.
@@ -102,5 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Rendering reads every glyph the layout placed.
   if (size % 8 == 0 && layout.width * layout.height < 4e6f) Engine().Render(layout);
+  // And the rim strokes every glyph's outline.
+  if (size % 8 == 4 && layout.width * layout.height < 1e6f)
+    Engine().RenderRim(layout, static_cast<float>(data[1] % 12) + 0.5f, 14);
   return 0;
 }

@@ -25,9 +25,16 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"ShowLeaderboardUILabel", "leaderboards"},
     {"UnlockCaptionText", "unlock_star"},
     {"LeaderboardCaptionText", "one_leaderboard"},
+    {"LogText", "not_signed_in"},
+    {"ShowLeaderboardUI_1Label", "board_turn_mode"},
+    {"ShowLeaderboardUI_2Label", "board_realtime"},
+    {"ShowLeaderboardUI_3Label", "board_arcade"},
+    {"ShowLeaderboardUI_4Label", "board_multiplayer"},
 };
 
-// The data row whose first cell is `name`; the first column is headed "name".
+}  // namespace
+
+// The first column is headed "name".
 std::size_t RowNamed(const CsvTable& table, std::string_view tableName, std::string_view name) {
   for (std::size_t r = 0; r < table.size(); ++r) {
     auto cell = table[r].find("name");
@@ -37,8 +44,6 @@ std::size_t RowNamed(const CsvTable& table, std::string_view tableName, std::str
   throw std::runtime_error("string table \"" + std::string(tableName) + "\": no row named \"" +
                            std::string(name) + "\"");
 }
-
-}  // namespace
 
 std::span<const ExtraTexts::Entry> MenuExtraTexts() { return kMenuEntries; }
 
@@ -75,11 +80,16 @@ void ExtraTexts::OnStart() {
       }
 }
 
-void PlaceMenuExtraTexts(engine::World& world) {
+ExtraTexts& PlaceExtraTexts(engine::World& world, std::string_view table,
+                            std::span<const ExtraTexts::Entry> entries) {
   auto& extra = world.CreateObject("ExtraTexts").AddComponent<ExtraTexts>();
-  extra.table = "expp";
-  extra.entries.assign(std::begin(kMenuEntries), std::end(kMenuEntries));
-  extra.shareNoticeRow = "link_copied";
+  extra.table = table;
+  extra.entries.assign(entries.begin(), entries.end());
+  return extra;
+}
+
+void PlaceMenuExtraTexts(engine::World& world) {
+  PlaceExtraTexts(world, "expp", kMenuEntries).shareNoticeRow = "link_copied";
 }
 
 }  // namespace helix

@@ -1,14 +1,16 @@
 #pragma once
 // Texts a screen shows that its own localisation does not write (the exit question, the games
-// services panel, the share notice): at start each named label gets its row of the screen's string
-// table in the display language, chosen as both screens choose it. Rows are found by their first
-// cell, so they can sit in any free row of the table.
+// services panel, the share notice, the pause title, the stage and tilt scenes): at start each
+// named label gets its row of the screen's string table in the display language, chosen as both
+// screens choose it. Rows are found by their first cell, so they can sit in any free row of the
+// table.
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "localisation/CSVReader.h"
 
 namespace engine {
 class World;
@@ -40,5 +42,14 @@ std::span<const ExtraTexts::Entry> MenuExtraTexts();
 
 /// Adds the menu's ExtraTexts to the scene being built.
 void PlaceMenuExtraTexts(engine::World& world);
+
+/// Adds an ExtraTexts for `entries` of `table` to the scene being built; the reference lives as
+/// long as the scene.
+ExtraTexts& PlaceExtraTexts(engine::World& world, std::string_view table,
+                            std::span<const ExtraTexts::Entry> entries);
+
+/// The first data row of `table` whose first cell ("name") is `name`; throws std::runtime_error
+/// naming `tableName` when there is none.
+std::size_t RowNamed(const CsvTable& table, std::string_view tableName, std::string_view name);
 
 }  // namespace helix

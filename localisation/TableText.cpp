@@ -18,4 +18,15 @@ const std::string& TableText(const CsvTable& table, std::string_view tableName, 
   return *text;
 }
 
+std::string FillIn(std::string_view pattern, std::string_view value) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    std::size_t hole = pattern.find("{0}", at);
+    out += pattern.substr(at, hole == std::string_view::npos ? std::string_view::npos : hole - at);
+    if (hole == std::string_view::npos) return out;
+    out += value;
+    at = hole + 3;
+  }
+}
+
 }  // namespace helix

@@ -13,4 +13,8 @@ namespace helix {
 const std::string& TableText(const CsvTable& table, std::string_view tableName, std::size_t row,
                              std::string_view column);
 
+/// `pattern` with every "{0}" replaced by `value` (a table's text with a place for a name or a
+/// number: "{0} stars", "{0}?").
+std::string FillIn(std::string_view pattern, std::string_view value);
+
 }  // namespace helix

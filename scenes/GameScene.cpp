@@ -11,6 +11,7 @@
 #include "gameplay/HelixManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/Rotator.h"
+#include "localisation/ExtraTexts.h"
 #include "localisation/StageLocal.h"
 #include "scenes/BallAndColumn.h"
 #include "scenes/Banners.h"
@@ -34,15 +35,23 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
+// The game screen's texts that its localisation does not write, by row name of "localgameplay".
+const ExtraTexts::Entry kGameExtraTexts[] = {
+    {"PauseTitleText", "paused"},
+    {"MenuConfirmText", "menu"},
+};
+
 void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& level,
               GameManager& screen) {
   // Progress: current level, bar, next level; the pause button beside them. All of it stays
   // below the top banner.
   auto& current = ui::Panel(world, "CurrentLevelBadge", &canvas, {40, 200, 130, 130}, colors::kAccent, 65);
-  level.currentLevelText = ui::Text(world, "currentLevelText", &current, {40, 200, 130, 130}, "1", 64, colors::kWhite);
+  level.currentLevelText = ui::Text(world, "currentLevelText", &current, {40, 200, 130, 130}, "1", 64,
+                                    colors::kWhite, ui::kTitleWeight);
   auto& next = ui::Panel(world, "NextLevelBadge", &canvas, {720, 200, 130, 130}, colors::kSoft, 65);
-  level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk);
-  ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "STAGE", 40, colors::kWhite);
+  level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk,
+                                 ui::kTitleWeight);
+  ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "Level", 40, colors::kWhite, ui::kCaptionWeight);
   auto& bar = world.CreateObject("gameProgressSlider", &canvas).AddComponent<engine::Slider>();
   bar.rect = {195, 262, 500, 40};
   bar.SetRange(0, 100);
@@ -51,7 +60,8 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   level.gameProgressSlider = bar;
   ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
              &GameManager::StopPannel, {.icon = "pause"});
-  level.scoreText = ui::Text(world, "scoreText", &canvas, {240, 370, 600, 180}, "0", 150, colors::kWhite);
+  level.scoreText = ui::Text(world, "scoreText", &canvas, {140, 350, 800, 240}, "0", 200, colors::kWhite,
+                             ui::kTitleWeight);
   OutlineForAnySky(*level.scoreText);
 }
 
@@ -60,9 +70,10 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
   ui::Card(world, "LevelCompleteCard", &done, {140, 620, 800, 600});
-  auto& title = ui::Text(world, "ClearnameText", &done, {170, 650, 740, 230}, "LEVEL COMPLETE", 80, colors::kGood);
+  auto& title = ui::Text(world, "ClearnameText", &done, {170, 650, 740, 230}, "Level complete!", 80, colors::kGood,
+                         ui::kTitleWeight);
   title.wrap = true;
-  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 270}, "Tap for the next stage", 52, colors::kInk);
+  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 270}, "Tap for the next level", 52, colors::kInk);
   hint.wrap = true;
   done.SetActive(false);
   level.levelCompletedPanel = done;
@@ -72,15 +83,18 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
   // Score, best, and the two ways out.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
   ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
-  ui::Text(world, "FailednameText", &over, {130, 505, 820, 180}, "GAME OVER", 80, colors::kBad).wrap = true;
-  ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "SCORE", 46, colors::kInk);
-  ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "BEST", 46, colors::kInk);
-  screen.GameOverScoreText = ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130);
-  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 770, 430, 170}, "0", 130);
+  ui::Text(world, "FailednameText", &over, {120, 505, 840, 180}, "Game over", 76, colors::kBad, ui::kTitleWeight)
+      .wrap = true;
+  ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "Score", 46, colors::kInk, ui::kCaptionWeight);
+  ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "Best", 46, colors::kInk, ui::kCaptionWeight);
+  screen.GameOverScoreText =
+      ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130, colors::kInk, ui::kTitleWeight);
+  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 770, 430, 170}, "0", 130,
+                                          colors::kInk, ui::kTitleWeight);
   ui::Button(world, "GameReStart", &over, {190, 1010, 700, 160}, colors::kGood, screen,
-             &GameManager::GameReStart, {.caption = "RETRY", .icon = "restart", .captionName = "RETRYText"});
+             &GameManager::GameReStart, {.caption = "Retry", .icon = "restart", .captionName = "RETRYText"});
   ui::Button(world, "MainScnen", &over, {190, 1210, 700, 150}, colors::kInk, screen,
-             &GameManager::MainScnen, {.caption = "MENU", .icon = "home", .captionName = "MenuText1"});
+             &GameManager::MainScnen, {.caption = "Menu", .icon = "home", .captionName = "MenuText1"});
   over.SetActive(false);
   screen.gameoverPannel = over;
 }
@@ -89,22 +103,22 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
 void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   auto& pause = ui::Backdrop(world, "StopObj", &canvas);
   ui::Card(world, "StopCard", &pause, {90, 700, 900, 1060});
-  ui::ImageOf(ui::Panel(world, "StopBadge", &pause, {475, 725, 130, 130}, colors::kCalm, 65)).icon = "pause";
+  ui::Text(world, "PauseTitleText", &pause, {140, 722, 800, 140}, "Paused", 80, colors::kInk, ui::kTitleWeight);
   ui::Button(world, "SopPannelExit", &pause, {190, 885, 700, 160}, colors::kGood, screen,
-             &GameManager::SopPannelExit, {.caption = "CONTINUE", .icon = "play", .captionName = "continuenameText"});
+             &GameManager::SopPannelExit, {.caption = "Continue", .icon = "play", .captionName = "continuenameText"});
   ui::Button(world, "MainRestartBtn", &pause, {190, 1075, 700, 140}, colors::kAccent, screen,
-             &GameManager::MainRestartBtn, {.caption = "RESTART", .icon = "restart", .captionName = "StartagainnameText"});
+             &GameManager::MainRestartBtn, {.caption = "Restart", .icon = "restart", .captionName = "StartagainnameText"});
   ui::Button(world, "MainMenuBtn", &pause, {190, 1245, 700, 140}, colors::kInk, screen,
-             &GameManager::MainMenuBtn, {.caption = "MENU", .icon = "home", .captionName = "MenuText"});
-  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kSky, screen,
-             &GameManager::HelpButton, {.caption = "HELP", .icon = "help", .captionName = "HelpText"});
+             &GameManager::MainMenuBtn, {.caption = "Menu", .icon = "home", .captionName = "MenuText"});
+  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kBlue, screen,
+             &GameManager::HelpButton, {.caption = "Help", .icon = "help", .captionName = "HelpText"});
   constexpr Rect kSoundRect{190, 1585, 700, 140};
   auto& on = ui::Button(world, "SoundOnObj", &pause, kSoundRect, colors::kCalm, screen,
                         &GameManager::SoundOnButton,
-                        {.caption = "SOUND ON", .icon = "sound-on", .captionName = "SoundOnText", .operation = "SoundOnButton"});
+                        {.caption = "Sound on", .icon = "sound-on", .captionName = "SoundOnText", .operation = "SoundOnButton"});
   auto& off = ui::Button(world, "SoundOffObj", &pause, kSoundRect, colors::kCalm, screen,
                          &GameManager::SoundOffButton,
-                         {.caption = "SOUND OFF", .icon = "sound-off", .captionName = "SoundOffText", .operation = "SoundOffButton"});
+                         {.caption = "Sound off", .icon = "sound-off", .captionName = "SoundOffText", .operation = "SoundOffButton"});
   off.Object().SetActive(false);
   pause.SetActive(false);
   screen.StopObj = pause;
@@ -126,12 +140,15 @@ void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameMa
   screen.MainRestartObj = restart;
 
   auto& menu = ui::Confirmation(world, "MainMenuObj", canvas);
-  ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "GIVE UP?", 66, colors::kBad).wrap = true;
+  ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "Give up?", 66, colors::kBad, ui::kTitleWeight)
+      .wrap = true;
   ui::Text(world, "HelpText2", &menu, {190, 925, 700, 235}, "Leave this game and go back to the menu?", 52)
       .wrap = true;
-  ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 440, 130}, colors::kBad, screen,
-             &GameManager::MainScnen,
-             {.caption = "EXIT", .icon = "home", .captionName = "GameExitText", .operation = "MainScnen"});
+  // The confirm says where it goes. The localisation's "exit" caption stays in the scene, unseen.
+  auto& leave = ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 440, 130}, colors::kBad, screen,
+                           &GameManager::MainScnen,
+                           {.caption = "Menu", .icon = "home", .captionName = "MenuConfirmText", .operation = "MainScnen"});
+  ui::Text(world, "GameExitText", &leave.Object(), {190, 1170, 440, 130}, "Exit", 40).Object().SetActive(false);
   ui::Button(world, "MainMenuBtnExit", &menu, {660, 1170, 230, 130}, colors::kCalm, screen,
              &GameManager::MainMenuBtnExit, {.icon = "close"});
   menu.SetActive(false);
@@ -200,6 +217,7 @@ void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen)
   BuildConfirmations(world, canvas, screen);
   BuildHelp(world, canvas, screen);
   WireStageTexts(world, world.CreateObject("StageLocal").AddComponent<StageLocal>());
+  PlaceExtraTexts(world, "localgameplay", kGameExtraTexts);
 
   screen.SoundManager = world.CreateObject("SoundManager");
   screen.basicSound = PlaceMusic(world, "basicSound");

@@ -23,7 +23,8 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   world.CreateObject("GoogleLogin").AddComponent<GoogleLogin>();
   auto& manager = world.CreateObject("GoogleManager").AddComponent<GoogleManager>();
 
-  ui::Text(world, "GoogleTitleText", &panel, {kX, 445, kW, 100}, "GAME SERVICES", 64);
+  ui::Text(world, "GoogleTitleText", &panel, {kX, 445, kW, 100}, "Game services", 64, colors::kInk,
+           ui::kCaptionWeight);
   ui::Panel(world, "LogTextBox", &panel, {kX, 555, kW, 145}, colors::kSoft, 32);
   auto& log = ui::Text(world, "LogText", &panel, {kX + 30, 555, kW - 60, 145}, "Not signed in", 46);
   log.wrap = true;
@@ -32,20 +33,21 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   // One place for both: the panel shows whichever the last result calls for.
   auto& login = ui::Button(world, "GoogleLogins", &panel, {kX, 720, kW, 120}, colors::kGood, manager,
                            &GoogleManager::Login,
-                           {.caption = "SIGN IN", .icon = "play", .operation = "Login"});
+                           {.caption = "Sign in", .icon = "play", .operation = "Login"});
   auto& logout = ui::Button(world, "GoogleLogouts", &panel, {kX, 720, kW, 120}, colors::kCalm, manager,
                             &GoogleManager::LogOut,
-                            {.caption = "SIGN OUT", .icon = "exit", .operation = "LogOut"});
+                            {.caption = "Sign out", .icon = "exit", .operation = "LogOut"});
   logout.Object().SetActive(false);
   manager.GoogleLogins = login.Object();
   manager.GoogleLogouts = logout.Object();
 
   ui::Button(world, "ShowAchievementUI", &panel, {kX, 855, kW, 120}, colors::kAccent, manager,
-             &GoogleManager::ShowAchievementUI, {.caption = "ACHIEVEMENTS", .icon = "star"});
-  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kSafeRing, manager,
-             &GoogleManager::ShowLeaderboardUI, {.caption = "LEADERBOARDS", .icon = "trophy"});
+             &GoogleManager::ShowAchievementUI, {.caption = "Achievements", .icon = "star"});
+  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, 990, kW, 120}, colors::kBlue, manager,
+             &GoogleManager::ShowLeaderboardUI, {.caption = "Leaderboards", .icon = "trophy"});
 
-  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 52}, "UNLOCK A STAR", 38, colors::kCalm);
+  ui::Text(world, "UnlockCaptionText", &panel, {kX, 1118, kW, 52}, "Unlock a star", 38, colors::kCalm,
+           ui::kCaptionWeight);
   void (GoogleManager::*unlocks[])() = {
       &GoogleManager::UnlockAchievement_1, &GoogleManager::UnlockAchievement_2,
       &GoogleManager::UnlockAchievement_3, &GoogleManager::UnlockAchievement_4,
@@ -62,17 +64,20 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   }
 
   // Two by two, so that every name fits on its button.
-  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1300, kW, 52}, "ONE LEADERBOARD", 38,
-           colors::kCalm);
+  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, 1300, kW, 52}, "One leaderboard", 38,
+           colors::kCalm, ui::kCaptionWeight);
   void (GoogleManager::*boards[])() = {
       &GoogleManager::ShowLeaderboardUI_1, &GoogleManager::ShowLeaderboardUI_2,
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
-  const char* names[] = {"TURN MODE", "REALTIME", "ARCADE", "MULTIPLAYER"};
+  const char* names[] = {"Turn mode", "Real time", "Arcade", "Multiplayer"};
   for (int i = 0; i < 4; ++i) {
     float x = kX + static_cast<float>(i % 2) * 400;
     float y = 1354 + static_cast<float>(i / 2) * 128;
-    ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
-               colors::kSafeRing, manager, boards[i], {.caption = names[i]});
+    auto& board = ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
+                             colors::kBlue, manager, boards[i], {.caption = names[i]});
+    // One size for the four, small enough for the longest mode names ("Multigiocatore").
+    for (engine::GameObject* child : board.Object().Children())
+      if (auto* caption = child->GetComponent<engine::Label>()) caption->fontSize = 38;
   }
 }
 

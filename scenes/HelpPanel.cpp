@@ -14,13 +14,12 @@ constexpr Rect kCardRect{50, 200, 980, 1620};
 constexpr Rect kPictureRect{110, 400, 860, 700};
 constexpr Rect kTextRect{130, 1130, 820, 440};
 
+// The pages as the string tables' English column has them, so a device language without texts
+// reads the same English as an English one.
 constexpr std::array<std::string_view, 3> kTexts{
-    "Drag left or right anywhere on the screen to turn the tower. The ball falls through the "
-    "gaps between the rings.",
-    "Blue parts are safe: the ball bounces on them. Red striped parts end the game. The golden "
-    "ring at the bottom completes the level.",
-    "Every ring you fall past scores a point. Each new level's tower has one ring more. Beat "
-    "your best score!",
+    "Drag left or right to turn the tower.",
+    "Fall through the gaps. Red striped segments end your run.",
+    "Land on the last ring to clear the level. Each new level adds one ring.",
 };
 
 // A named shape of a picture: "<page>Shape<n>" keeps the dump readable.
@@ -95,7 +94,7 @@ void LevelsPicture(World& world, GameObject& page) {
     }
     auto& badge = Shape(world, page, n, {cx - 45, 1020, 90, 68}, colors::kAccent, 34);
     Text(world, page.Name() + "Level" + std::to_string(t + 1), &badge, {cx - 45, 1020, 90, 68},
-         std::to_string(t + 1), 52, colors::kWhite);
+         std::to_string(t + 1), 52, colors::kWhite, kTitleWeight);
   }
 }
 
@@ -114,7 +113,7 @@ HelpPanel BuildHelpPages(World& world, GameObject* parent, const HelpNames& name
   help.panel = &Backdrop(world, names.panel, parent);
   Card(world, std::string(names.panel) + "Card", help.panel, kCardRect);
   if (!names.title.empty()) {
-    Text(world, names.title, help.panel, {230, 230, 620, 130}, "HELP", 84, colors::kInk);
+    Text(world, names.title, help.panel, {230, 230, 620, 130}, "Help", 84, colors::kInk, kTitleWeight);
   } else {
     auto& badge = Panel(world, std::string(names.panel) + "Badge", help.panel, {470, 230, 140, 140},
                         colors::kAccent, 70);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "localisation/LanguageQuestion.h"
 #include "localisation/Languages.h"
 #include "localisation/MainLocal.h"
 #include "scenes/Ui.h"
@@ -22,7 +23,8 @@ constexpr float kGridY = 380;
 void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, MainLocal& local) {
   auto& panel = ui::Backdrop(world, "LANGUAGEPannelObj", &canvas);
   ui::Card(world, "LANGUAGEPannelCard", &panel, kCard);
-  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 215, 680, 155}, "CHOOSE A LANGUAGE", 64);
+  auto& title = ui::Text(world, "LanguageChoiceText", &panel, {170, 215, 680, 155}, "Choose a language", 64,
+                         colors::kInk, ui::kCaptionWeight);
   title.wrap = true;
   local.LanguageChoiceText = title;
   ui::Button(world, "LANGUAGEPannelExit", &panel, {880, 215, 130, 130}, colors::kCalm, local,
@@ -37,7 +39,7 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
     auto& button = ui::Button(world, name, &panel, rect, colors::kSoft, local, op.operation, {.operation = op.name});
     // Each name in its own script and faces: 日本語 must not come out in a Chinese face.
     auto& caption = ui::Text(world, name + "Label", &button.Object(), {rect.x + 16, rect.y, rect.w - 32, rect.h},
-                             language.nativeName, 46, colors::kInk);
+                             language.nativeName, 46, colors::kInk, ui::kCaptionWeight);
     caption.language = language.fontTag;
     caption.wrap = true;  // "Hrvatski/" over "Srpskohrvatski" rather than one tiny line
     local.LanguageButton(k) = button.Object();
@@ -45,11 +47,18 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
   panel.SetActive(false);
   local.LANGUAGEPannelObj = panel;
 
+  // The pick by its own name as the title, then what confirming does.
   auto& confirm = ui::Confirmation(world, "LANGUAGEPYesorNo", canvas);
-  auto& question = ui::Text(world, "LanguageyesnoText", &confirm, {190, 790, 700, 330},
-                            "Change the language? The game will restart.", 56);
+  auto& asked = ui::Text(world, "LanguagePickText", &confirm, {190, 770, 700, 150}, "", 84, colors::kInk,
+                         ui::kTitleWeight);
+  auto& question = ui::Text(world, "LanguageyesnoText", &confirm, {190, 930, 700, 220},
+                            "The game will restart in this language.", 52);
   question.wrap = true;
   local.LanguageyesnoText = question;
+  auto& pick = world.CreateObject("LanguageQuestion").AddComponent<LanguageQuestion>();
+  pick.local = local;
+  pick.panel = confirm;
+  pick.title = asked;
   ui::Button(world, "LanguageOK", &confirm, {190, 1170, 330, 130}, colors::kGood, local, &MainLocal::LanguageOK,
              {.icon = "check"});
   ui::Button(world, "LanguageNO", &confirm, {560, 1170, 330, 130}, colors::kCalm, local, &MainLocal::LanguageNO,

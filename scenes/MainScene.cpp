@@ -38,7 +38,7 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
   auto& button = ui::Button(world, name, &parent, {centreX - kSide / 2, kTop, kSide, kSide},
                             colors::kCalm, target, method, {.icon = icon, .operation = operation});
   auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 12, 320, 108},
-                         caption, 38, colors::kWhite);
+                         caption, 38, colors::kWhite, ui::kCaptionWeight);
   label.wrap = true;
   // White on the tinted sky with the tower behind it: a thin dark rim keeps it readable.
   label.outlineColor = kCaptionRim;
@@ -47,37 +47,42 @@ engine::GameObject& SettingButton(engine::World& world, std::string_view name, e
 }
 
 void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& menu, AndroidShare& share) {
-  BoldTitle(ui::Text(world, "GameTitleText", &canvas, {60, 185, 960, 160}, "HELIX DROP", 112, colors::kWhite));
+  MenuTitleLook(ui::Text(world, "GameTitleText", &canvas, {60, 185, 960, 160}, "HELIX DROP", 120,
+                         colors::kWhite, ui::kTitleWeight));
   ui::Card(world, "ScoreCard", &canvas, {140, 365, 800, 260});
-  menu.bestScoreText = ui::Text(world, "bestScoreText", &canvas, {160, 445, 380, 160}, "0", 112);
-  menu.ScoreText = ui::Text(world, "ScoreText", &canvas, {540, 445, 380, 160}, "0", 112);
+  menu.bestScoreText =
+      ui::Text(world, "bestScoreText", &canvas, {160, 445, 380, 160}, "0", 112, colors::kInk, ui::kTitleWeight);
+  menu.ScoreText =
+      ui::Text(world, "ScoreText", &canvas, {540, 445, 380, 160}, "0", 112, colors::kInk, ui::kTitleWeight);
   // The captions above the numbers. The menu's "ScoreText" is the last score's digits, so the
   // caption the localisation writes is the second object of that name.
-  ui::Text(world, "BestSocreText", &canvas, {160, 385, 380, 64}, "BEST", 42, colors::kCalm);
-  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 385, 380, 64}, "LAST", 42, colors::kCalm);
+  ui::Text(world, "BestSocreText", &canvas, {160, 385, 380, 64}, "Best", 42, colors::kCalm, ui::kCaptionWeight);
+  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 385, 380, 64}, "Last", 42, colors::kCalm,
+           ui::kCaptionWeight);
 
   ui::Button(world, "GooglePannelOpen", &canvas, {70, 675, 160, 160}, colors::kAccent, menu,
              &MainManager::GooglePannelOpen, {.icon = "trophy"});
   ui::Button(world, "GameStart", &canvas, {270, 655, 540, 200}, colors::kGood, menu, &MainManager::GameStart,
-             {.caption = "PLAY", .icon = "play", .captionName = "GameStartText"});
+             {.caption = "Play", .icon = "play", .captionName = "GameStartText"});
   ui::Button(world, "Share", &canvas, {850, 675, 160, 160}, colors::kCalm, share, &AndroidShare::Share,
              {.icon = "share"});
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
-  auto& heading = ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "SETTINGS", 40, colors::kWhite);
+  auto& heading = ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "Settings", 40, colors::kWhite,
+                           ui::kCaptionWeight);
   heading.outlineColor = kCaptionRim;
   heading.outlineWidth = 3;
   menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
-                                  "sound-on", "SoundONText", "SOUND ON", "SoundOnButton");
+                                  "sound-on", "SoundONText", "Sound on", "SoundOnButton");
   auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
-                            "sound-off", "SoundOFFText", "SOUND OFF", "SoundOffButton");
+                            "sound-off", "SoundOFFText", "Sound off", "SoundOffButton");
   off.SetActive(false);
   menu.SoundOffObj = off;
   SettingButton(world, "MainHelpButton", canvas, 540, menu, &MainManager::MainHelpButton, "help",
-                "HelpsText", "HELP");
+                "HelpsText", "Help");
   SettingButton(world, "LANGUAGEPannelOpen", canvas, 860, local, &MainLocal::LANGUAGEPannelOpen,
-                "language", "LanguageNameText", "LANGUAGE");
+                "language", "LanguageNameText", "Language");
 }
 
 // The maker's pages and the way out, on one card filling the lower end of the screen.
@@ -85,16 +90,16 @@ void BuildInformation(engine::World& world, engine::GameObject& canvas, MainMana
   auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1230, 900, 610});
   ui::Button(world, "Privacybutton", &info, {130, 1255, 820, 120}, colors::kCalm, menu,
              &MainManager::Privacybutton,
-             {.caption = "PRIVACY POLICY", .icon = "shield", .captionName = "privacypolicyText"});
+             {.caption = "Privacy Policy", .icon = "shield", .captionName = "privacypolicyText"});
   ui::Button(world, "Servicebutton", &info, {130, 1395, 820, 120}, colors::kCalm, menu,
              &MainManager::Servicebutton,
-             {.caption = "TERMS OF SERVICE", .icon = "document", .captionName = "TermsofservicesText"});
-  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kSky, menu, &MainManager::MoreGames,
-             {.caption = "MORE GAMES", .icon = "star", .captionName = "ReviewsText"});
-  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kSky, menu,
+             {.caption = "Terms of Service", .icon = "document", .captionName = "TermsofservicesText"});
+  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kBlue, menu, &MainManager::MoreGames,
+             {.caption = "More games", .icon = "star", .captionName = "ReviewsText"});
+  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kBlue, menu,
              &MainManager::FacebookWebSite, {.icon = "chat"});
   ui::Button(world, "ExitButton", &info, {130, 1675, 820, 120}, colors::kBad, menu, &MainManager::ExitButton,
-             {.caption = "EXIT", .icon = "exit", .captionName = "GameEndText"});
+             {.caption = "Exit", .icon = "exit", .captionName = "GameEndText"});
   menu.InpomationPannel = info;
 }
 
@@ -123,7 +128,9 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
   // Leaving: below the middle banner, which shows while the question stands.
   auto& exit = ui::Confirmation(world, "EscapeExitPannel", canvas, "EscapeExitCard");
   ui::ImageOf(ui::Panel(world, "EscapeExitBadge", &exit, {475, 770, 130, 130}, colors::kBad, 65)).icon = "exit";
-  ui::Text(world, "EscapeExitText", &exit, {190, 920, 700, 220}, "Leave the game?", 60).wrap = true;
+  ui::Text(world, "EscapeExitText", &exit, {190, 920, 700, 220}, "Leave the game?", 60, colors::kInk,
+           ui::kCaptionWeight)
+      .wrap = true;
   ui::Button(world, "EscapebuttonYes", &exit, {190, 1170, 330, 130}, colors::kBad, menu,
              &MainManager::EscapebuttonYes, {.icon = "check"});
   ui::Button(world, "EscapebuttonNo", &exit, {560, 1170, 330, 130}, colors::kCalm, menu,

@@ -77,9 +77,13 @@ void PlaceMenuTower(engine::World& world, engine::GameObject& canvas) {
   if (auto* image = canvas.GetComponent<engine::Image>()) image->color.a = 0;
 }
 
-void BoldTitle(engine::Label& title) {
-  title.outlineColor = title.color;
-  title.outlineWidth = 3.5f;
+void MenuTitleLook(engine::Label& title) {
+  // A thin dark rim and a soft drop shadow lift the white title off the sky and the grey column
+  // behind it; the heavy face, not a stroke of its own colour, makes it bold.
+  title.outlineColor = {0.10f, 0.08f, 0.22f, 0.55f};
+  title.outlineWidth = 4;
+  title.shadowColor = {0.10f, 0.08f, 0.22f, 0.30f};
+  title.shadowOffset = 9;
 }
 
 }  // namespace helix

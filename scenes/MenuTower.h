@@ -19,7 +19,7 @@ class SlowSpin : public engine::ComponentOf<SlowSpin> {
 /// menu's full-screen backdrop `canvas` so the view shows through.
 void PlaceMenuTower(engine::World& world, engine::GameObject& canvas);
 
-/// Makes a title label read bold: its strokes widened by a rim of its own colour.
-void BoldTitle(engine::Label& title);
+/// The menu title's look over the sky and the tower: a dark rim and a drop shadow.
+void MenuTitleLook(engine::Label& title);
 
 }  // namespace helix

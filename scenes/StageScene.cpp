@@ -5,6 +5,7 @@
 #include "auxiliary/MapCtrl.h"
 #include "auxiliary/StageControll.h"
 #include "engine/scene/World.h"
+#include "localisation/ExtraTexts.h"
 #include "scenes/Ui.h"
 
 namespace helix {
@@ -13,6 +14,12 @@ namespace {
 
 using engine::Rect;
 namespace colors = ui::colors;
+
+const ExtraTexts::Entry kStageTexts[] = {
+    {"StageTitle", "stage_map"},           {"StagePannelCaption", "stage_caption"},
+    {"GameStartButtonLabel", "stage_start"}, {"Stage1Label", "stage_one"},
+    {"NextStageButtonLabel", "next_stage"},  {"MenuButtonLabel", "menu"},
+};
 
 constexpr int kStages = 8;
 constexpr float kBadge = 130;
@@ -43,7 +50,8 @@ void BuildMap(engine::World& world, engine::GameObject& canvas, MapCtrl& map) {
                             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, colors::kWhite,
                             kBadge / 2);
     ui::Text(world, "StageBadgeText" + std::to_string(i + 1), &badge,
-             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, std::to_string(i + 1), 64);
+             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, std::to_string(i + 1), 64, colors::kInk,
+             ui::kTitleWeight);
   }
 }
 
@@ -52,33 +60,34 @@ void BuildMap(engine::World& world, engine::GameObject& canvas, MapCtrl& map) {
 void BuildStageScene(engine::World& world) {
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, {0.30f, 0.56f, 0.90f, 1}, 0);
   ui::ImageOf(canvas).blocksPointer = false;
-  ui::Text(world, "StageTitle", &canvas, {90, 90, 900, 130}, "STAGE MAP", 100, colors::kWhite);
+  ui::Text(world, "StageTitle", &canvas, {90, 90, 900, 130}, "Stage map", 100, colors::kWhite, ui::kTitleWeight);
 
   auto& map = world.CreateObject("MapCtrl").AddComponent<MapCtrl>();
   map.StageNumberText = ui::Text(world, "StageNumberText", &canvas, {140, 235, 560, 110}, "LEVEL : 0", 72,
-                                 colors::kWhite);
+                                 colors::kWhite, ui::kCaptionWeight);
   auto& counter = ui::Panel(world, "StageCounterBadge", &canvas, {760, 225, 180, 130}, colors::kAccent, 65);
   map.playerStageText = ui::Text(world, "playerStageText", &counter, {760, 225, 180, 130}, "0", 72,
-                                 colors::kWhite);
+                                 colors::kWhite, ui::kTitleWeight);
   BuildMap(world, canvas, map);
 
   // The stage select.
   auto& select = world.CreateObject("StageControll").AddComponent<StageControll>();
   auto& panel = ui::Panel(world, "StagePannel", &canvas, {90, 1345, 900, 300}, colors::kCard, 48);
   select.StagePannel = panel;
-  ui::Text(world, "StagePannelCaption", &panel, {130, 1380, 300, 90}, "STAGE", 50);
-  select.playerStageText =
-      ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1465, 300, 130}, "0", 96);
+  ui::Text(world, "StagePannelCaption", &panel, {130, 1380, 300, 90}, "Stage", 50, colors::kInk, ui::kCaptionWeight);
+  select.playerStageText = ui::Text(world, "playerStageText@StagePannel", &panel, {130, 1465, 300, 130}, "0", 96,
+                                    colors::kInk, ui::kTitleWeight);
   ui::Button(world, "GameStartButton", &panel, {460, 1365, 500, 120}, colors::kGood, select,
-             &StageControll::GameStartButton, {.caption = "START", .icon = "play"});
+             &StageControll::GameStartButton, {.caption = "Start", .icon = "play"});
   ui::Button(world, "Stage1", &panel, {460, 1505, 500, 120}, colors::kInk, select,
-             &StageControll::Stage1, {.caption = "STAGE 1"});
+             &StageControll::Stage1, {.caption = "Stage 1"});
 
   // The map's two ways on.
-  ui::Button(world, "NextStageButton", &canvas, {90, 1700, 520, 150}, colors::kAccent, map,
-             &MapCtrl::NextStageButton, {.caption = "NEXT STAGE", .icon = "play"});
-  ui::Button(world, "MenuButton", &canvas, {650, 1700, 340, 150}, colors::kInk, map,
-             &MapCtrl::MenuButton, {.caption = "MENU", .icon = "home"});
+  ui::Button(world, "NextStageButton", &canvas, {70, 1700, 540, 130}, colors::kAccent, map,
+             &MapCtrl::NextStageButton, {.caption = "Next stage", .icon = "play"});
+  ui::Button(world, "MenuButton", &canvas, {630, 1700, 380, 130}, colors::kInk, map,
+             &MapCtrl::MenuButton, {.caption = "Menu", .icon = "home"});
+  PlaceExtraTexts(world, "localgameplay", kStageTexts);
 }
 
 }  // namespace helix

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
+#include "localisation/ExtraTexts.h"
 #include "scenes/Bodies.h"
 #include "scenes/Ui.h"
 
@@ -12,6 +13,12 @@ namespace helix {
 
 namespace {
 namespace colors = ui::colors;
+const ExtraTexts::Entry kTiltTexts[] = {
+    {"TiltTitle", "tilt_title"},
+    {"TiltHint", "tilt_keys_hint"},
+    {"GameClearTitle", "tilt_cleared"},
+    {"GameClearHint", "tilt_cleared_hint"},
+};
 constexpr engine::Vec3 kCubeStart{-2.8f, 0.5f, 0};
 constexpr engine::Vec3 kGoalAt{2.8f, 0.5f, 0};
 }  // namespace
@@ -61,15 +68,16 @@ void BuildTiltScene(engine::World& world) {
   light.AddComponent<engine::Light>();
 
   auto& canvas = world.CreateObject("Canvas");
-  ui::Text(world, "TiltTitle", &canvas, {90, 60, 900, 120}, "TILT TO THE GOAL", 84, colors::kInk);
-  ui::Text(world, "TiltHint", &canvas, {90, 185, 900, 70}, "Arrow keys tilt on a desktop", 44,
+  ui::Text(world, "TiltTitle", &canvas, {40, 60, 1000, 120}, "Tilt to the goal", 72, colors::kInk, ui::kTitleWeight);
+  ui::Text(world, "TiltHint", &canvas, {40, 185, 1000, 70}, "Use the arrow keys to tilt", 40,
            colors::kInk);
   auto& clear = ui::Panel(world, "GameClear", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);
-  ui::Text(world, "GameClearTitle", &clear, {140, 770, 800, 160}, "CLEAR!", 120, colors::kGood);
-  ui::Text(world, "GameClearHint", &clear, {140, 950, 800, 100}, "The cube reached the goal", 54);
+  ui::Text(world, "GameClearTitle", &clear, {160, 760, 760, 160}, "Clear!", 100, colors::kGood, ui::kTitleWeight);
+  ui::Text(world, "GameClearHint", &clear, {180, 930, 720, 150}, "The cube reached the goal", 48).wrap = true;
   clear.SetActive(false);
   mover.GameClear = clear;
+  PlaceExtraTexts(world, "localgameplay", kTiltTexts);
 }
 
 }  // namespace helix

@@ -22,11 +22,13 @@ engine::Image& ImageOf(engine::GameObject& panel) {
 }
 
 engine::Label& Text(engine::World& world, std::string_view name, engine::GameObject* parent,
-                    engine::Rect rect, std::string_view text, float fontSize, engine::Color color) {
+                    engine::Rect rect, std::string_view text, float fontSize, engine::Color color,
+                    engine::FontWeight weight) {
   auto& label = world.CreateObject(name, parent).AddComponent<engine::Label>();
   label.rect = rect;
   label.fontSize = fontSize;
   label.color = color;
+  label.weight = weight;
   label.SetText(text);
   return label;
 }
@@ -61,7 +63,8 @@ engine::Label& Caption(engine::World& world, std::string_view name, engine::Game
     place.x += inset;
     place.w -= 2 * inset;
   }
-  auto& label = Text(world, name, &button, place, text, std::min(rect.h * 0.36f, 60.0f), color);
+  auto& label = Text(world, name, &button, place, text, std::min(rect.h * 0.36f, 60.0f), color,
+                     kCaptionWeight);
   label.wrap = true;
   return label;
 }

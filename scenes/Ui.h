@@ -15,12 +15,16 @@ inline constexpr engine::Color kInk{0.13f, 0.14f, 0.22f, 1};
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 inline constexpr engine::Color kCard{1, 1, 1, 1};
 inline constexpr engine::Color kShade{0.08f, 0.09f, 0.16f, 0.62f};
-inline constexpr engine::Color kAccent{1.0f, 0.55f, 0.15f, 1};
-inline constexpr engine::Color kGood{0.22f, 0.78f, 0.55f, 1};
-inline constexpr engine::Color kBad{0.93f, 0.27f, 0.33f, 1};
+// The faces that carry white captions are deep enough for them: white on each reads at 3.3:1 or
+// more (orange, the lightest), the contrast that text of the captions' size needs; the titles in
+// these colours on the white cards read the same.
+inline constexpr engine::Color kAccent{0.92f, 0.38f, 0.02f, 1};
+inline constexpr engine::Color kGood{0.06f, 0.58f, 0.37f, 1};
+inline constexpr engine::Color kBad{0.88f, 0.22f, 0.28f, 1};
+inline constexpr engine::Color kBlue{0.20f, 0.48f, 0.86f, 1};
 inline constexpr engine::Color kSoft{0.92f, 0.93f, 0.97f, 1};
 inline constexpr engine::Color kSky{0.36f, 0.62f, 0.93f, 1};
-inline constexpr engine::Color kCalm{0.42f, 0.48f, 0.62f, 1};
+inline constexpr engine::Color kCalm{0.38f, 0.44f, 0.60f, 1};
 // The tower's own colours (the ring materials and the ball take them; the level palettes then
 // recolour the safe segments), for the pictures that explain them.
 inline constexpr engine::Color kSafeRing{0.24f, 0.70f, 0.96f, 1};
@@ -40,7 +44,13 @@ engine::Image& ImageOf(engine::GameObject& panel);
 /// An object with a Label in `rect`.
 engine::Label& Text(engine::World& world, std::string_view name, engine::GameObject* parent,
                     engine::Rect rect, std::string_view text, float fontSize,
-                    engine::Color color = colors::kInk);
+                    engine::Color color = colors::kInk,
+                    engine::FontWeight weight = engine::FontWeight::kRegular);
+
+/// The weights the screens use: titles and numbers black, captions and headings bold, running
+/// text regular.
+inline constexpr engine::FontWeight kTitleWeight = engine::FontWeight::kBlack;
+inline constexpr engine::FontWeight kCaptionWeight = engine::FontWeight::kBold;
 
 /// A dimmed full-screen backdrop named after a panel: the panel's object, hidden and shown as a
 /// whole, which also keeps taps from reaching what lies under it.
@@ -65,7 +75,7 @@ struct ButtonLook {
 };
 
 /// The caption's place on a button face: beside a leading icon when there is one, wrapping onto
-/// two lines when a long text needs it.
+/// two lines when a long text needs it; in the captions' weight.
 engine::Label& Caption(engine::World& world, std::string_view name, engine::GameObject& button,
                        engine::Rect rect, std::string_view text, bool besideIcon,
                        engine::Color color = colors::kWhite);

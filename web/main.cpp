@@ -9,20 +9,22 @@
 #include <memory>
 #include <string>
 
+#include "automation/ScriptPlayer.h"
+#include "engine/app/GameHost.h"
 #include "engine/app/sdl/SdlSession.h"
 #include "engine/app/web/WebGame.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
-#include "tools/sim/Runner.h"
+#include "game/Game.h"
 
 namespace {
 
 struct Page {
   engine::SdlSession sdl;
   std::unique_ptr<engine::WebGame> game;
-  std::unique_ptr<sim::Runner> runner;
+  std::unique_ptr<engine::GameHost> host;
   std::string dump;
   bool sound = false;
 };
@@ -53,19 +55,20 @@ EMSCRIPTEN_KEEPALIVE void HelixWebBack() {
 /// The player touched the page for the first time: the browser allows sound from now on, so the
 /// sound device is opened (before this it would only warn that it may not start).
 EMSCRIPTEN_KEEPALIVE void HelixWebSoundAllowed() {
-  if (!page || !page->runner || page->sound) return;
+  if (!page || !page->host || !page->host->HasWorld() || page->sound) return;
   page->sound = true;
-  engine::World& world = page->runner->GetWorld();
+  engine::World& world = page->host->GetWorld();
   world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
 }
 /// Storing the preference file ended (1: stored).
 EMSCRIPTEN_KEEPALIVE void HelixWebSyncDone(int ok) {
   if (page && page->game) page->game->SyncDone(ok != 0);
 }
-/// The runner's dump of the game as it is now, as one JSON line; valid until the next call.
+/// The game as the script language's `dump` step shows it now, as one JSON line; valid until the
+/// next call.
 EMSCRIPTEN_KEEPALIVE const char* HelixWebDump() {
-  if (!page || !page->runner) return "null";
-  page->dump = page->runner->Dump().Dump();
+  if (!page || !page->host || !page->host->HasWorld()) return "null";
+  page->dump = sim::DumpWorld(page->host->GetWorld()).Dump();
   return page->dump.c_str();
 }
 /// The centre of the first shown button bound to `operation`, in reference pixels, as "x y"
@@ -73,8 +76,8 @@ EMSCRIPTEN_KEEPALIVE const char* HelixWebDump() {
 EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
   static std::string text;
   text.clear();
-  if (!page || !page->runner) return text.c_str();
-  for (engine::GameObject* o : page->runner->GetWorld().Objects()) {
+  if (!page || !page->host || !page->host->HasWorld()) return text.c_str();
+  for (engine::GameObject* o : page->host->GetWorld().Objects()) {
     if (o->IsRemoved() || o->IsTemplate() || !o->ActiveInHierarchy()) continue;
     for (const auto& c : o->Components()) {
       auto* b = dynamic_cast<engine::Button*>(c.get());
@@ -115,8 +118,7 @@ int main(int argc, char** argv) {
     std::cerr << "helix: cannot start the display: " << page->sdl.Error() << "\n";
     return 1;
   }
-  sim::RunnerOptions run;
-  run.program = "helix";
+  engine::GameHostOptions run;
   run.resources = "/resources";
   run.prefsFile = "/prefs/prefs.sqlite";
   run.lang = "en";
@@ -131,14 +133,16 @@ int main(int argc, char** argv) {
     if (key == "--height") height = std::stoi(value);
   }
   bool failed = false;
+  // The page is a driver over the host: the host is made first, so that the page attaches to
+  // it as soon as its world is there (before the start scene loads).
   run.prepareWorld = [&](engine::World& world) {
     // The sound device opens at the first touch (HelixWebSoundAllowed); until then the game
     // keeps time with the silent backend.
     page->game = engine::WebGame::Open(width, height, world.GetLog());
-    failed = !page->game || !page->game->Attach(world);
+    failed = !page->game || !page->game->Attach(*page->host);
   };
-  page->runner = std::make_unique<sim::Runner>(run, std::cout, std::cerr);
-  if (!page->runner->Start() || failed) {
+  page->host = std::make_unique<engine::GameHost>(helix::Game(), std::move(run));
+  if (!page->host->Start() || failed) {
     std::cerr << "helix: the game could not start (see the log)\n";
     return 1;
   }

@@ -1,21 +1,23 @@
 // helix_window_bench: what the windowed game costs on Xvfb's software renderer at the full
-// 1080×1920 frame. Prints, for each case, the median and 99th-percentile frame time (making and
-// presenting a frame, without waiting for the display) and draw calls per frame; then the cold
-// start (process start to first presented frame) and peak resident memory of the real game.
-// Beside them, in the same run: the play scene over a sweep of levels up to the 5,000-ring cap,
-// and two floor programs of our own (a window that only clears and swaps, and one that draws one
-// full-screen textured quad), with the ratios between them. LP_NUM_THREADS in the environment
-// limits the software renderer's threads (LP_NUM_THREADS=2 stands for a small phone).
+// 1080×1920 frame. It starts with the cold start: the real game and a floor program of ours
+// (helix_window_floor: the game's window cleared once and swapped) started in turns, each timed
+// from its spawn to its first frame on screen, with the game's start-up phases. Then the overdraw
+// of the real game's play, and for each case the median and 99th-percentile frame time (making
+// and presenting a frame, without waiting for the display) and draw calls per frame; the real
+// game's scripted play and its own peak resident memory. Beside them, in the same run: the play
+// scene over a sweep of levels up to the 5,000-ring cap, and two floor programs of our own (a
+// window that only clears and swaps, and one that draws one full-screen textured quad), with the
+// ratios between them. LP_NUM_THREADS in the environment limits the software renderer's threads
+// (LP_NUM_THREADS=2 stands for a small phone).
 //
-//   helix_window_bench [--frames N] [--runs N] [--sweep-only] [--compare OTHER-HELIX]
+//   helix_window_bench [--frames N] [--runs N] [--cold-rounds N] [--sweep-only | --overdraw-only |
+//                      --cold-only] [--compare OTHER-HELIX]
 //
 // --compare plays the same script with another build of the game (an older one, say) too and
 // prints its figures beside this build's, from the same run on the same server. Before each
 // round of the game's runs, both floors are measured again, and each build's play scene
 // (level 1, the ball bouncing, in its own process) is set against them: the medians of those
 // ratios hold up on a machine whose load comes and goes.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "ColdStart.h"
 #include "Floor.h"
+#include "GameRuns.h"
 #include "Overdraw.h"
 #include "TowerScene.h"
 #include "Xvfb.h"
@@ -37,13 +41,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
-#include "tools/sim/Json.h"
-
-extern char** environ;
+#include "automation/Json.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 // Turns the tower as a player's drag would, so that every frame's poses change.
 class Spin : public engine::ComponentOf<Spin> {
@@ -88,66 +90,29 @@ Figures RunInProcess(int frames, Build build) {
   return f;
 }
 
-// Runs the helix executable with `args`; its --stats line parsed, and when it was started.
-std::optional<sim::Json> RunGame(const std::string& exe, std::vector<std::string> args,
-                                 Clock::time_point& started) {
-  int out[2];
-  if (pipe(out) != 0) return std::nullopt;
-  std::vector<std::string> argv = {exe, "--windowed", "--quiet", "--lang", "en", "--stats"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  for (std::string& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  started = Clock::now();
-  int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) {
-    close(out[0]);
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  auto line = text.rfind("{\"frames\"");
-  if (line == std::string::npos) return std::nullopt;
-  return sim::Json::Parse(text.substr(line));
-}
-
 void PrintFloor(const std::string& name, const engine::FrameStats& stats) {
   std::printf("%-28s median %6.2f ms   p99 %6.2f ms\n", name.c_str(), stats.Median(), stats.Percentile(99));
-}
-
-double Number(const sim::Json& j, const char* key) {
-  const sim::Json* v = j.Get(key);
-  return v ? v->AsNumber() : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 600, runs = 7;
+  int frames = 600, runs = 7, coldRounds = 11;
   std::string compare;
-  bool sweepOnly = false, overdrawOnly = false;
+  bool sweepOnly = false, overdrawOnly = false, coldOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--sweep-only") sweepOnly = true;
     if (arg == "--overdraw-only") overdrawOnly = true;
+    if (arg == "--cold-only") coldOnly = true;
     if (i + 1 >= argc) continue;
     if (arg == "--compare") compare = argv[++i];
     if (arg == "--frames") frames = std::max(1, std::atoi(argv[++i]));
     if (arg == "--runs") runs = std::max(1, std::atoi(argv[++i]));
+    if (arg == "--cold-rounds") coldRounds = std::max(1, std::atoi(argv[++i]));
   }
+  std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
+  if (!compare.empty()) games.emplace_back("compared", compare);
   std::string error;
   auto server = testing_support::Xvfb::Start(1200, 2000, error);
   if (!server) {
@@ -167,6 +132,12 @@ int main(int argc, char** argv) {
   if (!sdl.Ok()) {
     std::cerr << "helix_window_bench: " << sdl.Error() << "\n";
     return 1;
+  }
+  // The cold starts first, while this process holds little: nothing it does weighs on them.
+  if (!bench::PrintColdStarts(games, HELIX_FLOOR_EXE, coldRounds)) return 1;
+  if (coldOnly) {
+    std::filesystem::remove_all(data);
+    return 0;
   }
   {
     const std::string resources =
@@ -231,23 +202,17 @@ int main(int argc, char** argv) {
           }));
   }
 
-  // The real game in its own process: a played script, and the first frame of cold starts.
-  // With a build to compare, the two take turns, run after run, so that a busy machine weighs on
-  // both alike; each figure is the median over the runs.
-  std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
-  if (!compare.empty()) games.emplace_back("compared", compare);
+  // The real game in its own process: a played script. With a build to compare, the two take
+  // turns, run after run, so that a busy machine weighs on both alike; each figure is the median
+  // over the runs.
   struct Runs {
-    std::vector<double> median, p99, drawCalls, cold;
+    std::vector<double> median, p99, drawCalls;
     std::vector<double> overClear, overQuad;  // the play scene's frame over the floors
     int maxDrawCalls = 0, instances = 0;
   };
   std::vector<Runs> results(games.size());
   double peakKb = 0;
-  auto mid = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
+  bool peakHonest = true;
   for (int run = 0; run < runs; ++run) {
     // The floors and each build's play scene (level 1, the ball bouncing) back to back, so that
     // each ratio is taken within a few seconds on a machine whose load comes and goes.
@@ -256,65 +221,55 @@ int main(int argc, char** argv) {
     const double quadFloor = bench::TexturedQuad(floorFrames).Median();
     for (std::size_t g = 0; g < games.size(); ++g) {
       Clock::time_point started;
-      auto bouncing = RunGame(games[g].second,
-                              {"--size", "1080x1920", "--scene", "GameScene", "--frames",
-                               std::to_string(frames), "--no-vsync"},
-                              started);
+      auto bouncing = bench::RunGame(games[g].second,
+                                     {"--size", "1080x1920", "--scene", "GameScene", "--frames",
+                                      std::to_string(frames), "--no-vsync"},
+                                     started);
       if (!bouncing) continue;
-      results[g].overClear.push_back(Number(*bouncing, "frameMedianMs") / clearFloor);
-      results[g].overQuad.push_back(Number(*bouncing, "frameMedianMs") / quadFloor);
+      results[g].overClear.push_back(bench::Number(*bouncing, "frameMedianMs") / clearFloor);
+      results[g].overQuad.push_back(bench::Number(*bouncing, "frameMedianMs") / quadFloor);
     }
+    // The scripted play a few times only: it is the long part.
+    if (run >= std::max(1, runs / 2)) continue;
     for (std::size_t g = 0; g < games.size(); ++g) {
       const std::string& exe = games[g].second;
       Runs& r = results[g];
       Clock::time_point started;
-      // The scripted play a few times only: it is the long part.
-      if (run < std::max(1, runs / 2)) {
-        auto played =
-            RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"}, started);
-        if (!played) {
-          std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
-          return 1;
-        }
-        r.median.push_back(Number(*played, "frameMedianMs"));
-        r.p99.push_back(Number(*played, "frameP99Ms"));
-        r.drawCalls.push_back(Number(*played, "drawCallsMean"));
-        r.maxDrawCalls = std::max(r.maxDrawCalls, static_cast<int>(Number(*played, "drawCallsMax")));
-        r.instances = static_cast<int>(Number(*played, "meshInstances"));
-        if (g == 0) peakKb = std::max(peakKb, Number(*played, "maxRssKb"));
+      auto played =
+          bench::RunGame(exe, {"--size", "1080x1920", "--script", HELIX_BENCH_DIR "/play.sim"}, started);
+      if (!played) {
+        std::cerr << "helix_window_bench: the game run failed: " << exe << "\n";
+        return 1;
       }
-      auto first = RunGame(exe, {"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
-      if (!first) continue;
-      if (first->Get("firstPresentMs")) {
-        r.cold.push_back(Number(*first, "firstPresentMs"));
-      } else {  // older builds report a steady-clock reading instead
-        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
-        r.cold.push_back((Number(*first, "firstPresentNs") - static_cast<double>(ns.count())) / 1e6);
-      }
-      if (g == 0) peakKb = std::max(peakKb, Number(*first, "maxRssKb"));
+      r.median.push_back(bench::Number(*played, "frameMedianMs"));
+      r.p99.push_back(bench::Number(*played, "frameP99Ms"));
+      r.drawCalls.push_back(bench::Number(*played, "drawCallsMean"));
+      r.maxDrawCalls = std::max(r.maxDrawCalls, static_cast<int>(bench::Number(*played, "drawCallsMax")));
+      r.instances = static_cast<int>(bench::Number(*played, "meshInstances"));
+      bool honest = true;
+      if (g == 0) peakKb = std::max(peakKb, bench::PeakKb(*played, honest));
+      peakHonest = peakHonest && honest;
     }
   }
   for (std::size_t g = 0; g < games.size(); ++g) {
     const Runs& r = results[g];
     Figures f;
-    f.median = mid(r.median);
-    f.p99 = mid(r.p99);
-    f.drawCalls = mid(r.drawCalls);
+    f.median = bench::Median(r.median);
+    f.p99 = bench::Median(r.p99);
+    f.drawCalls = bench::Median(r.drawCalls);
     f.maxDrawCalls = r.maxDrawCalls;
     f.instances = r.instances;
     Print(games[g].first + ", scripted play", f);
     if (!r.overClear.empty())
       std::printf("%-28s %6.2fx the clear-and-swap floor, %5.2fx the textured-quad floor "
                   "(medians of %zu rounds)\n",
-                  (games[g].first + ", play scene").c_str(), mid(r.overClear), mid(r.overQuad),
-                  r.overClear.size());
-    if (!r.cold.empty())
-      std::printf("%-28s median %6.1f ms   best %6.1f ms   worst %6.1f ms   (%zu runs)\n",
-                  (games[g].first + ", cold start").c_str(), mid(r.cold),
-                  *std::min_element(r.cold.begin(), r.cold.end()),
-                  *std::max_element(r.cold.begin(), r.cold.end()), r.cold.size());
+                  (games[g].first + ", play scene").c_str(), bench::Median(r.overClear),
+                  bench::Median(r.overQuad), r.overClear.size());
   }
-  std::printf("%-28s %6.1f MB\n", "peak memory (game)", peakKb / 1024);
+  // The game's own high-water mark, which its --stats reads from the system.
+  std::printf("%-28s %6.1f MB%s\n", "peak memory (game)", peakKb / 1024,
+              peakHonest ? "" : "   (getrusage's maxrss: counts what this bench held)");
+  std::printf("\n");
   // The biggest tower: the play scene at the ring cap, in its own process, for each build.
   {
     std::filesystem::create_directories(data);
@@ -326,12 +281,14 @@ int main(int argc, char** argv) {
   }
   for (const auto& [label, exe] : games) {
     Clock::time_point started;
-    auto tall = RunGame(exe, {"--size", "1080x1920", "--scene", "GameScene", "--prefs", data + "/level5000.db",
+    auto tall = bench::RunGame(exe, {"--size", "1080x1920", "--scene", "GameScene", "--prefs", data + "/level5000.db",
                               "--frames", "120", "--no-vsync"},
                         started);
+    bool honest = true;
     if (tall)
-      std::printf("%-28s %6.1f MB   (frame median %.2f ms)\n", (label + ", level 5000 peak").c_str(),
-                  Number(*tall, "maxRssKb") / 1024, Number(*tall, "frameMedianMs"));
+      std::printf("%-28s %6.1f MB   (frame median %.2f ms)%s\n", (label + ", level 5000 peak").c_str(),
+                  bench::PeakKb(*tall, honest) / 1024, bench::Number(*tall, "frameMedianMs"),
+                  honest ? "" : "   (maxrss: counts what this bench held)");
   }
   std::filesystem::remove_all(data);
   return 0;

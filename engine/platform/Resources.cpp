@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ bool SafeName(std::string_view name) {
 
 std::optional<std::string> Resources::Read(std::string_view name,
                                            std::initializer_list<const char*> suffixes) const {
+  startup::Phase phase("resource", name);
   if (!SafeName(name)) {
     log_.Error("resource name refused: \"" + std::string(name) + "\"");
     return std::nullopt;

@@ -52,7 +52,8 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   float cardY = std::max(120.0f, (1920 - cardH) * 0.5f);
   AddImage(w.CreateObject("ServicesScreenCard", &root), {kCardX, cardY, kCardW, cardH}, kCard, 48);
   AddLabel(w, "ServicesScreenTitle", root, {kCardX, cardY + 50, kCardW, 120}, title, 76, kText,
-           TextAlign::kCenter);
+           TextAlign::kCenter)
+      .weight = FontWeight::kBold;
   float y = cardY + 210;
   if (!note.empty()) {
     auto& label = AddLabel(w, "ServicesScreenNote", root, {kCardX + 60, y, kCardW - 120, 120}, note,
@@ -80,7 +81,8 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   button.color = kClose;
   button.layer = kLayer;
   button.BindAction([this] { Close(); }, kCloseOperation);
-  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kText, TextAlign::kCenter);
+  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kText, TextAlign::kCenter)
+      .weight = FontWeight::kBold;
   root_ = root;
   which_ = which;
   openedInFrame_ = w.FrameNumber();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -36,16 +37,17 @@ constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
 // How many "-N" names to try when moved-aside names are taken within the same second.
 constexpr int kMaxAsideNames = 1000;
 
-// Rollback journal with synchronous=FULL rather than WAL. Saves are rare and tiny, so WAL's
+// Rollback journal with synchronous=EXTRA rather than WAL. Saves are rare and tiny, so WAL's
 // cheaper commits buy nothing, while a rollback-journal store is a single file at rest: nothing
 // beside it to carry along when it is moved aside, copied or backed up. FULL syncs the journal
 // before the store is touched and the store before the journal is deleted, so a crash or power
-// loss at any moment leaves the old or the new values (NORMAL leaves a small window for a broken
-// file on older file systems). EXTRA would also sync the folder once the journal is deleted, so
-// that the very last save survives a power cut too; without it that save may come back as the
-// one before, which is still a whole save, and saves stay one sync cheaper. Setting journal_mode
-// explicitly brings back a file that something once switched to WAL.
-constexpr const char* kConnectionSetup = "PRAGMA synchronous = FULL";
+// loss at any moment leaves the old or the new values, never a mix (NORMAL leaves a window for a
+// broken file on older file systems). But a save is done only once its journal is gone, and FULL
+// does not sync that deletion: after a power cut the journal can come back and roll the last save
+// back, so a save the game had finished (a level reached, then the phone died) is lost. EXTRA
+// syncs the folder after the deletion, one more sync per save, and a save that returned stays.
+// Setting journal_mode explicitly brings back a file that something once switched to WAL.
+constexpr const char* kConnectionSetup = "PRAGMA synchronous = EXTRA";
 constexpr const char* kJournalSetup = "PRAGMA journal_mode = DELETE";
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
@@ -136,6 +138,21 @@ std::string Timestamp() {
 
 enum class Header { kAbsentOrEmpty, kSqlite, kNotSqlite, kUnreadable };
 
+// True when a rollback journal of SQLite's own stands beside `file`: its first bytes are the
+// journal's magic number. A save cut off by a power loss can leave the store's first page
+// unwritten (a fresh store's first page is then all zeros); only the journal can put it right.
+bool HotJournalBeside(const fs::path& file) {
+  constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  fs::path journal = file;
+  journal += "-journal";
+  int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char bytes[sizeof kJournalMagic] = {};
+  ssize_t n = ::read(fd, bytes, sizeof bytes);
+  ::close(fd);
+  return n == static_cast<ssize_t>(sizeof bytes) && std::memcmp(bytes, kJournalMagic, sizeof bytes) == 0;
+}
+
 // What the file's first bytes say, read before SQLite sees the file.
 Header ReadHeader(const fs::path& file, std::string& error) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -183,6 +200,7 @@ PrefStore::~PrefStore() {
 }
 
 bool PrefStore::Open(const fs::path& file) {
+  startup::Phase phase("preference store");
   CloseDb();
   file_ = file;
   openFailed_ = false;
@@ -235,7 +253,7 @@ bool PrefStore::Open(const fs::path& file) {
   return true;
 }
 
-PrefStore::Attempt PrefStore::OpenDatabase() {
+PrefStore::Attempt PrefStore::OpenDatabase(bool expectTable) {
   std::error_code ec;
   fs::path folder = file_.parent_path();
   if (!folder.empty()) {
@@ -253,12 +271,14 @@ PrefStore::Attempt PrefStore::OpenDatabase() {
 
   // A file that is plainly no SQLite database is judged before SQLite opens it: SQLite would
   // first "recover" it, deleting a journal beside it that it cannot make sense of and playing a
-  // stray WAL into it, and both may matter to whoever looks into the damaged file later.
+  // stray WAL into it, and both may matter to whoever looks into the damaged file later. A real
+  // journal beside it is the one case where SQLite's recovery is what the file needs.
   std::string readError;
   switch (ReadHeader(file_, readError)) {
     case Header::kUnreadable:
       return {Outcome::kUnusable, "cannot read it: " + readError, {}};
     case Header::kNotSqlite:
+      if (HotJournalBeside(file_)) break;
       return {Outcome::kDamaged, "it is not an SQLite database", {}};
     case Header::kAbsentOrEmpty:
     case Header::kSqlite:
@@ -272,18 +292,17 @@ PrefStore::Attempt PrefStore::OpenDatabase() {
     attempt = {Outcome::kUnusable, ErrorText(db_, rc), {}};
   } else {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    attempt = CheckAndLoad();
+    attempt = CheckAndLoad(expectTable);
   }
   if (attempt.outcome != Outcome::kReady) {
     CloseDb();
   } else {
-    struct stat info {};
-    if (::stat(file_.c_str(), &info) == 0) identity_ = {info.st_dev, info.st_ino};
+    stamp_ = StampNow();
   }
   return attempt;
 }
 
-PrefStore::Attempt PrefStore::CheckAndLoad() {
+PrefStore::Attempt PrefStore::CheckAndLoad(bool expectTable) {
   auto fromError = [this](int rc) {
     return Attempt{IsDamage(rc) ? Outcome::kDamaged : Outcome::kUnusable, ErrorText(db_, rc), {}};
   };
@@ -317,7 +336,9 @@ PrefStore::Attempt PrefStore::CheckAndLoad() {
     objects = count.Int(0);
     tables = count.Int(1);
   }
-  // Nothing at all is a store whose creation never committed (or a new file): start it now.
+  // Nothing at all is a store whose creation never committed (or a new file): start it now. A
+  // store this game had open and found empty since was emptied or cut to nothing under it.
+  if (objects == 0 && expectTable) return {Outcome::kDamaged, "it holds no preference table", {}};
   if (objects == 0) return ProbeWrite(true, {});
   // Other tables beside ours are tolerated, so that a later version can add its own.
   if (tables == 0) return {Outcome::kDamaged, "it holds no preference table", {}};
@@ -452,29 +473,67 @@ void PrefStore::SetInt(std::string_view key, std::int32_t value) {
   }
 }
 
-bool PrefStore::StillInPlace() const {
+PrefStore::FileStamp PrefStore::StampNow() const {
   struct stat info {};
-  return ::stat(file_.c_str(), &info) == 0 && identity_ == FileId{info.st_dev, info.st_ino};
+  if (::stat(file_.c_str(), &info) != 0) return {};
+  auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+  };
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
 }
 
-bool PrefStore::StartAfresh() {
-  // The file (or its folder) went while the game ran: a cleaner, the player, another program.
-  // Writing on into the unlinked file would lose everything at exit, so the store starts again
-  // at its path and takes every value in memory there.
-  CloseDb();
+bool PrefStore::StartAfresh(const std::string& what, Attempt there) {
+  // The file under the store went, was replaced or went bad while the game ran: a cleaner, the
+  // player, another program, a failing disk. Writing on into it (or into the unlinked file) would
+  // lose everything at exit, so the store starts again at its path and takes every value in
+  // memory there. What stands there and is no store is kept aside, as Open() keeps it.
+  std::string head = "prefs: " + file_.string() + " " + what + " while the game ran";
   Values keep = values_;
-  std::string head = "prefs: " + file_.string() + " was moved or deleted while the game ran";
-  Attempt fresh = OpenDatabase();
-  if (fresh.outcome != Outcome::kReady) {
-    FallBackToMemory(head + ", and a fresh store could not be started there (" + fresh.reason +
-                         "); keeping preferences in memory only",
+  std::string moved;
+  if (there.outcome == Outcome::kDamaged) {
+    head += " and is no longer a usable preference store (" + there.reason + ")";
+    fs::path movedTo;
+    std::string error;
+    if (!MoveAside(movedTo, error)) {
+      FallBackToMemory(head + "; " + error + "; keeping preferences in memory only", keep);
+      return false;
+    }
+    moved = "moved it to " + movedTo.string() + " and ";
+    there = OpenDatabase();
+  }
+  if (there.outcome != Outcome::kReady) {
+    FallBackToMemory(head + "; " + moved + "a fresh store could not be started there (" +
+                         there.reason + "); keeping preferences in memory only",
                      keep);
     return false;
   }
-  log_.Error(head + "; started a fresh store there with every value in memory");
-  saved_ = std::move(fresh.loaded);
+  log_.Error(head + "; " + moved + "started a fresh store there with every value in memory");
+  saved_ = std::move(there.loaded);
   values_ = std::move(keep);
-  return WriteAll();
+  return WriteAll(false);
+}
+
+bool PrefStore::Recheck() {
+  // Something else wrote to the file since this store did (another copy of the game, the
+  // games-services table beside ours, a tool, or damage), so whatever SQLite remembers of it may
+  // be stale. It is judged afresh as Open() judges it, on a new connection, before anything is
+  // written into it.
+  sqlite3* mine = std::exchange(db_, nullptr);
+  sqlite3_stmt* upsert = std::exchange(upsert_, nullptr);
+  Attempt again = OpenDatabase(true);
+  if (again.outcome != Outcome::kReady && again.outcome != Outcome::kDamaged) {
+    // It cannot be judged just now (locked, unreadable): the save tries on the old connection
+    // and says why if it fails; the next save looks again.
+    db_ = mine;
+    upsert_ = upsert;
+    return WriteAll(false);
+  }
+  sqlite3_finalize(upsert);
+  sqlite3_close(mine);
+  if (again.outcome == Outcome::kDamaged) return StartAfresh("was damaged", std::move(again));
+  saved_ = std::move(again.loaded);
+  return WriteAll(false);
 }
 
 bool PrefStore::Save() {
@@ -482,11 +541,16 @@ bool PrefStore::Save() {
     saved_ = values_;
     return !openFailed_;
   }
-  if (!StillInPlace()) return StartAfresh();
-  return WriteAll();
+  FileStamp now = StampNow();
+  if (!now.SameFile(stamp_)) {
+    CloseDb();
+    return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
+  }
+  if (now != stamp_) return Recheck();
+  return WriteAll(true);
 }
 
-bool PrefStore::WriteAll() {
+bool PrefStore::WriteAll(bool mayRecheck) {
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
   if (ok && upsert_ == nullptr) {
     ok = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) ==
@@ -505,11 +569,19 @@ bool PrefStore::WriteAll() {
   ok = ok && Exec(db_, "COMMIT");
 
   if (!ok) {
-    bool moved = sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED;
+    int extended = sqlite3_extended_errcode(db_);
     std::string reason = WriteFailure(db_, file_);
     if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-    // Gone between the check above and the write.
-    if (moved || !StillInPlace()) return StartAfresh();
+    FileStamp now = StampNow();
+    // Gone between the check in Save() and the write.
+    if (extended == SQLITE_READONLY_DBMOVED || !now.SameFile(stamp_)) {
+      CloseDb();
+      return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
+    }
+    // Damage that left the file's times alone (a failing disk) shows up only as a failed write.
+    // A lock held by someone else is no damage, and looking again would only wait once more.
+    int primary = extended & 0xff;
+    if (mayRecheck && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return Recheck();
     std::string line =
         "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
     // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
@@ -519,6 +591,7 @@ bool PrefStore::WriteAll() {
   }
   lastSaveError_.clear();
   saved_ = values_;
+  stamp_ = StampNow();
   return true;
 }
 

@@ -3,7 +3,8 @@
 //
 // Reads and writes work on values in memory and never touch storage; Save() makes every value
 // written so far durable, all of them in one SQLite transaction, so that a crash or power loss at
-// any moment leaves either the previous or the new saved values on disk, never a mix.
+// any moment leaves either the previous or the new saved values on disk, never a mix, and a save
+// that returned true survives a power cut that comes after it (see README.md).
 //
 // When the file cannot be used (not a store, unreadable, unwritable) the store keeps working in
 // memory, writes one clear error line to the engine log, and never deletes or overwrites the file
@@ -17,7 +18,10 @@
 // - opened: durable; Save() writes the file, and on failure logs one line (not again for the same
 //   failure until a save works) and returns false, leaving Saved() as it was. A file moved or
 //   deleted while the game runs is started afresh at its path by the next Save(), with every value
-//   in memory, and said once.
+//   in memory, and said once. A file that stopped being a store while the game ran (damaged in
+//   place, emptied, cut short, its table dropped, or replaced by a file that is no store) is
+//   moved aside by the next Save() as Open() would, and a fresh store takes every value in memory,
+//   said once.
 // - Open() failed: memory only against the game's wish; the one error line was written by Open(),
 //   so Save() copies Current() into Saved() (the scenario runner's "saved" view keeps working) and
 //   returns false without logging again. A store that was readable but not writable starts from
@@ -77,16 +81,21 @@ class PrefStore {
     Values loaded;
   };
 
-  struct FileId {
+  // The file as this store last left it: which file it is, and its size and change times, so a
+  // save can tell that something else wrote to it since.
+  struct FileStamp {
     std::uint64_t device = 0, inode = 0;
-    bool operator==(const FileId&) const = default;
+    std::int64_t size = -1, modifiedNs = 0, changedNs = 0;
+    bool SameFile(const FileStamp& o) const { return device == o.device && inode == o.inode; }
+    bool operator==(const FileStamp&) const = default;
   };
 
-  Attempt OpenDatabase();
-  bool WriteAll();
-  bool StillInPlace() const;
-  bool StartAfresh();
-  Attempt CheckAndLoad();
+  Attempt OpenDatabase(bool expectTable = false);
+  bool WriteAll(bool mayRecheck);
+  FileStamp StampNow() const;
+  bool Recheck();
+  bool StartAfresh(const std::string& what, Attempt there);
+  Attempt CheckAndLoad(bool expectTable);
   Attempt ProbeWrite(bool createTable, Values loaded);
   bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
   void FallBackToMemory(std::string_view line, Values start);
@@ -97,7 +106,7 @@ class PrefStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;  // prepared once: every save runs it for each value
   bool openFailed_ = false;
-  FileId identity_;            // the file opened, to notice it being replaced or deleted
+  FileStamp stamp_;            // the file after this store's last write, to notice others' writes
   std::string lastSaveError_;  // the last save failure logged, to say a lasting one once
   Values values_;
   Values saved_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Startup.h"
+
 namespace engine {
 
 namespace {
@@ -317,6 +319,7 @@ void World::DeliverPause(bool paused) {
 }
 
 void World::Frame(double realSeconds) {
+  startup::Phase phase("world frame");
   // 1. events
   int steps = time_.BeginFrame(realSeconds);
   for (bool paused : platform_.TakePauseReports()) DeliverPause(paused);
@@ -469,6 +472,7 @@ bool World::LoadSceneNow(std::string_view name) {
 }
 
 void World::DoLoad(const std::string& name) {
+  startup::Phase phase("scene", name);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnload(*this);
   for (GameObject* o : objects_)
     if (o && !o->parent_ && !o->kept_) Remove(*o);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine::text {
 namespace {
@@ -42,6 +43,18 @@ Request RequestFor(UScriptCode script, std::string_view language) {
       // Noto face through the per-character fallback.
       return {kDefaultFamily, language.empty() ? std::string("en") : std::string(language)};
   }
+}
+
+int FcWeightOf(Weight weight) {
+  switch (weight) {
+    case Weight::kBold:
+      return FC_WEIGHT_BOLD;
+    case Weight::kBlack:
+      return FC_WEIGHT_BLACK;
+    case Weight::kRegular:
+      break;
+  }
+  return FC_WEIGHT_REGULAR;
 }
 
 // Debian's FreeType is built without error strings, so the number is always given.
@@ -103,12 +116,13 @@ void FontSet::ErrorOnce(const std::string& line) {
   if (reported_.insert(line).second) log_.Error(line);
 }
 
-FontId FontSet::ForScript(UScriptCode script, std::string_view language) {
+FontId FontSet::ForScript(UScriptCode script, std::string_view language, Weight weight) {
   if (!Ready()) return kNoFont;
   const Request request = RequestFor(script, language);
-  const std::string key = request.family + "|" + request.language;
+  const std::string key = request.family + "|" + request.language + "|" +
+                          std::to_string(static_cast<int>(weight));
   if (auto it = byRequest_.find(key); it != byRequest_.end()) return it->second;
-  const FontId font = Match(request.family, request.language);
+  const FontId font = Match(request.family, request.language, weight);
   byRequest_.emplace(key, font);
   if (font == kNoFont) {
     ErrorOnce("text: no usable font for " + request.family + " (" + request.language + ")");
@@ -116,11 +130,14 @@ FontId FontSet::ForScript(UScriptCode script, std::string_view language) {
   return font;
 }
 
-FontId FontSet::Match(const std::string& family, const std::string& language) {
+FontId FontSet::Match(const std::string& family, const std::string& language, Weight weight) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return kNoFont;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+  // Upright faces only: without it a family whose italic is nearer in weight could win.
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightOf(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcConfigSubstitute(config_, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -133,13 +150,13 @@ FontId FontSet::Match(const std::string& family, const std::string& language) {
   return font;
 }
 
-FontId FontSet::ForCharacter(char32_t cp, std::string_view language) {
+FontId FontSet::ForCharacter(char32_t cp, std::string_view language, Weight weight) {
   if (!Ready()) return kNoFont;
-  const auto key = std::make_pair(cp, std::string(language));
+  const auto key = std::make_tuple(cp, std::string(language), weight);
   if (auto it = byCharacter_.find(key); it != byCharacter_.end()) return it->second;
   // The default face first keeps digits and punctuation in one look across scripts and saves a
   // fontconfig sort for the commonest misses.
-  FontId font = ForScript(USCRIPT_LATIN, language);
+  FontId font = ForScript(USCRIPT_LATIN, language, weight);
   if (font != kNoFont && !Covers(font, cp)) font = kNoFont;
   if (font == kNoFont) {
     FcPattern* pattern = FcPatternCreate();
@@ -152,6 +169,8 @@ FontId FontSet::ForCharacter(char32_t cp, std::string_view language) {
         const std::string lang(language);
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
       }
+      FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightOf(weight));
+      FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
       FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
       FcConfigSubstitute(config_, pattern, FcMatchPattern);
       FcDefaultSubstitute(pattern);
@@ -190,6 +209,7 @@ FontId FontSet::Open(const std::string& file, int index, const std::string& fami
   const auto key = std::make_pair(file, index);
   if (auto it = byFile_.find(key); it != byFile_.end()) return it->second;
   byFile_.emplace(key, kNoFont);  // a face that fails is not retried
+  startup::Phase phase("fonts: face", family);
 
   auto face = std::make_unique<Face>();
   face->file = file;
@@ -201,6 +221,7 @@ FontId FontSet::Open(const std::string& file, int index, const std::string& fami
               "): " + FtErrorText(error));
     return kNoFont;
   }
+  if (face->ft->style_name) face->style = face->ft->style_name;
   if (!FT_IS_SCALABLE(face->ft)) {
     ErrorOnce("text: font " + file + " has no outlines; not used");
     return kNoFont;

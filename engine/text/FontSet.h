@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Face {
   std::string file;
   int index = 0;
   std::string family;
+  std::string style;  // as the file names it: "Regular", "Bold", "Black"
   FT_Face ft = nullptr;
   hb_font_t* hb = nullptr;
   float unitsPerEm = 1000;
@@ -53,11 +55,13 @@ class FontSet {
   /// False when fontconfig (or FreeType) could not be initialised; logged once.
   bool Ready() const { return config_ != nullptr && library_ != nullptr; }
 
-  /// The face for text in `script`; `language` picks the CJK face ("ja", "ko", "zh-cn", "zh-tw",
-  /// "zh-hk"). kNoFont when nothing matches or the match cannot be opened (logged once).
-  FontId ForScript(UScriptCode script, std::string_view language);
-  /// A face that has a glyph for `cp`, preferring the default face; kNoFont when none has.
-  FontId ForCharacter(char32_t cp, std::string_view language);
+  /// The face for text in `script` at `weight` (the family's nearest where it lacks that one);
+  /// `language` picks the CJK face ("ja", "ko", "zh-cn", "zh-tw", "zh-hk"). kNoFont when nothing
+  /// matches or the match cannot be opened (logged once).
+  FontId ForScript(UScriptCode script, std::string_view language, Weight weight = Weight::kRegular);
+  /// A face that has a glyph for `cp`, preferring the default face, as near `weight` as there is;
+  /// kNoFont when none has.
+  FontId ForCharacter(char32_t cp, std::string_view language, Weight weight = Weight::kRegular);
   /// True when `font` maps `cp` to a glyph.
   bool Covers(FontId font, char32_t cp) const;
 
@@ -66,6 +70,8 @@ class FontSet {
   bool IsValid(FontId font) const {
     return font >= 0 && static_cast<std::size_t>(font) < faces_.size();
   }
+  /// The FreeType library the faces belong to; null when it could not start.
+  FT_Library Library() const { return library_; }
   /// Sets the FreeType size of `font` for rendering; false (logged once) when FreeType refuses.
   bool UsePixelSize(FontId font, int pixelSize);
 
@@ -74,7 +80,7 @@ class FontSet {
   void ErrorOnce(const std::string& line);
 
  private:
-  FontId Match(const std::string& family, const std::string& language);
+  FontId Match(const std::string& family, const std::string& language, Weight weight);
   FontId OpenPattern(FcPattern* font);
   FontId Open(const std::string& file, int index, const std::string& family);
 
@@ -83,8 +89,8 @@ class FontSet {
   FT_Library library_ = nullptr;
   std::vector<std::unique_ptr<Face>> faces_;
   std::map<std::pair<std::string, int>, FontId> byFile_;  // failures kept as kNoFont too
-  std::map<std::string, FontId, std::less<>> byRequest_;  // "family|language"
-  std::map<std::pair<char32_t, std::string>, FontId, std::less<>> byCharacter_;
+  std::map<std::string, FontId, std::less<>> byRequest_;  // "family|language|weight"
+  std::map<std::tuple<char32_t, std::string, Weight>, FontId, std::less<>> byCharacter_;
   std::set<std::string, std::less<>> reported_;
 };
 

@@ -18,6 +18,8 @@ std::size_t LabelCache::KeyHash::operator()(const Key& key) const {
   Mix(seed, std::hash<int>{}(key.style->maxWidth));
   Mix(seed, std::hash<int>{}(static_cast<int>(key.style->align)));
   Mix(seed, std::hash<std::string>{}(key.style->language));
+  Mix(seed, std::hash<int>{}(static_cast<int>(key.style->weight)));
+  Mix(seed, std::hash<float>{}(key.style->outline));
   return seed;
 }
 

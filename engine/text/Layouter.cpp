@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine::text {
 namespace {
@@ -160,6 +161,7 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language) {
       std::strcat(locale, "@lb=strict");
   }
   status = U_ZERO_ERROR;
+  startup::Phase phase("ICU line breaker", language);
   UBreakIterator* breaker = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
   if (U_FAILURE(status)) {
     if (breaker) ubrk_close(breaker);
@@ -208,7 +210,7 @@ TextLayout Layouter::Layout(std::string_view utf8, const TextStyle& style) {
   const std::string language = NormaliseLanguage(style.language);
   const std::vector<Break> breaks = FindBreaks(text, language);
   std::vector<Run> runs;
-  if (!Itemise(text, language, breaks, runs)) return out;
+  if (!Itemise(text, language, style.weight, breaks, runs)) return out;
 
   // Advances by logical position, for measuring candidate lines before any reordering.
   std::vector<float> prefix(Index(length) + 1, 0.0f);
@@ -222,7 +224,7 @@ TextLayout Layouter::Layout(std::string_view utf8, const TextStyle& style) {
 
   const float maxWidth = style.maxWidth > 0 ? static_cast<float>(style.maxWidth) : 0.0f;
   const std::vector<Range> lineRanges = BreakLines(text, breaks, prefix, maxWidth, out.splitWords);
-  FontId emptyLineFont = fonts_.ForScript(USCRIPT_COMMON, language);
+  FontId emptyLineFont = fonts_.ForScript(USCRIPT_COMMON, language, style.weight);
   if (emptyLineFont == kNoFont) emptyLineFont = runs.front().font;
 
   float top = 0;
@@ -258,7 +260,7 @@ TextLayout Layouter::Layout(std::string_view utf8, const TextStyle& style) {
   return out;
 }
 
-bool Layouter::Itemise(const Utf16Text& text, const std::string& language,
+bool Layouter::Itemise(const Utf16Text& text, const std::string& language, Weight weight,
                        const std::vector<Break>& breaks, std::vector<Run>& runs) {
   const auto length = static_cast<std::int32_t>(text.units.size());
   UErrorCode status = U_ZERO_ERROR;
@@ -330,7 +332,7 @@ bool Layouter::Itemise(const Utf16Text& text, const std::string& language,
     for (const auto& [known, font] : primaries) {
       if (known == script) return font;
     }
-    const FontId font = fonts_.ForScript(script, fontLanguage(script));
+    const FontId font = fonts_.ForScript(script, fontLanguage(script), weight);
     primaries.emplace_back(script, font);
     return font;
   };
@@ -345,7 +347,7 @@ bool Layouter::Itemise(const Utf16Text& text, const std::string& language,
     } else if (primary != kNoFont && (fonts_.Covers(primary, cp) || StaysWithPrevious(cp))) {
       font = primary;
     } else {
-      font = fonts_.ForCharacter(cp, fontLanguage(scripts[k]));
+      font = fonts_.ForCharacter(cp, fontLanguage(scripts[k]), weight);
       if (font == kNoFont) font = primary;
     }
     if (font == kNoFont) {

@@ -57,8 +57,8 @@ class Layouter {
   };
 
   std::vector<Break> FindBreaks(const Utf16Text& text, const std::string& language);
-  bool Itemise(const Utf16Text& text, const std::string& language, const std::vector<Break>& breaks,
-               std::vector<Run>& runs);
+  bool Itemise(const Utf16Text& text, const std::string& language, Weight weight,
+               const std::vector<Break>& breaks, std::vector<Run>& runs);
   void Shape(const Utf16Text& text, Range range, Range context, bool rtl, const Run& like,
              std::vector<ShapedGlyph>& out);
   std::vector<Range> BreakLines(const Utf16Text& text, const std::vector<Break>& breaks,

@@ -6,12 +6,24 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/LabelCache.h"
 #include "engine/text/Layouter.h"
 #include "engine/text/Raster.h"
 
 namespace engine::text {
+
+namespace {
+
+constexpr float kMaxOutline = 64;
+
+// FreeType's stroker works in 1/64 pixels.
+int StrokeOf(float outline) {
+  return static_cast<int>(std::lround(std::min(outline, kMaxOutline) * 64));
+}
+
+}  // namespace
 
 struct TextEngine::Impl {
   Impl(Log& log, const TextEngineOptions& options)
@@ -27,8 +39,10 @@ struct TextEngine::Impl {
   LabelCache labels;
 };
 
-TextEngine::TextEngine(Log& log, TextEngineOptions options)
-    : impl_(std::make_unique<Impl>(log, options)) {}
+TextEngine::TextEngine(Log& log, TextEngineOptions options) {
+  startup::Phase phase("fonts: configuration");
+  impl_ = std::make_unique<Impl>(log, options);
+}
 
 TextEngine::~TextEngine() = default;
 
@@ -44,11 +58,23 @@ AlphaBitmap TextEngine::Render(const TextLayout& layout) {
   return RenderLayout(layout, impl_->glyphs);
 }
 
+AlphaBitmap TextEngine::RenderRim(const TextLayout& layout, float outline, int margin) {
+  if (!(outline > 0)) return {};
+  return RenderLayout(layout, impl_->glyphs, margin, StrokeOf(outline));
+}
+
 std::shared_ptr<const Label> TextEngine::GetLabel(std::string_view utf8, const TextStyle& style) {
   if (auto label = impl_->labels.Find(utf8, style)) return label;
   auto label = std::make_shared<Label>();
   label->layout = Layout(utf8, style);
-  label->bitmap = Render(label->layout);
+  if (style.outline > 0) {
+    // The stroke reaches `outline` beyond the glyphs, and antialiasing a pixel further.
+    label->margin = static_cast<int>(std::ceil(std::min(style.outline, kMaxOutline))) + 1;
+    label->bitmap = RenderLayout(label->layout, impl_->glyphs, label->margin);
+    label->rim = RenderRim(label->layout, style.outline, label->margin);
+  } else {
+    label->bitmap = Render(label->layout);
+  }
   std::shared_ptr<const Label> kept = std::move(label);
   impl_->labels.Insert(utf8, style, kept);
   return kept;
@@ -79,6 +105,11 @@ std::shared_ptr<const Label> TextEngine::GetFittedLabel(std::string_view utf8, T
 std::string_view TextEngine::FamilyOf(FontId font) const {
   if (!impl_->fonts.IsValid(font)) return {};
   return impl_->fonts.Get(font).family;
+}
+
+std::string_view TextEngine::StyleOf(FontId font) const {
+  if (!impl_->fonts.IsValid(font)) return {};
+  return impl_->fonts.Get(font).style;
 }
 
 void TextEngine::ClearCaches() {

@@ -30,12 +30,20 @@ enum class Align { kStart, kEnd, kLeft, kCentre, kRight };
 
 enum class Direction { kLeftToRight, kRightToLeft };
 
+/// How heavy the strokes are. A face of that weight is used where the script has one; else the
+/// nearest the family offers (Noto Sans CJK stops at bold).
+enum class Weight { kRegular, kBold, kBlack };
+
 /// How a text is laid out; also the label cache's key together with the text.
 struct TextStyle {
   int pixelSize = 32;  ///< em size in pixels, 1..1024
   int maxWidth = 0;    ///< wrap width in pixels; 0 or less: no wrapping (hard breaks only)
   Align align = Align::kStart;
   std::string language;  ///< BCP 47 tag of the text ("ja", "zh-TW"); empty: guessed from the text
+  Weight weight = Weight::kRegular;
+  /// Width in pixels of a rim around every glyph (a true stroke of the outlines, with round
+  /// joins), rendered as a second bitmap; 0: none. At most 64.
+  float outline = 0;
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -99,10 +107,15 @@ struct AlphaBitmap {
   }
 };
 
-/// A label ready to upload: its layout and its bitmap (layout.width x layout.height, rounded up).
+/// A label ready to upload: its layout, its bitmap and, when the style asks for an outline, the
+/// bitmap of its rim. Both bitmaps are layout.width x layout.height (rounded up) plus `margin`
+/// pixels on every side (0 without an outline), so the rim is not cut off at the layout's edges;
+/// ink beyond that is clipped.
 struct Label {
   TextLayout layout;
   AlphaBitmap bitmap;
+  AlphaBitmap rim;  ///< the glyphs grown by the outline width; empty without an outline
+  int margin = 0;   ///< pixels around the layout box in both bitmaps
 };
 
 struct TextEngineOptions {
@@ -130,6 +143,10 @@ class TextEngine {
   /// Rasterises a layout made by this engine into a bitmap of its size (rounded up); glyph ink
   /// outside the layout box is clipped. Empty for an empty layout.
   AlphaBitmap Render(const TextLayout& layout);
+  /// The rim of a layout: every glyph stroked `outline` pixels wide (round joins) and filled, in
+  /// a bitmap of the layout's size plus `margin` pixels on every side. Empty for an empty layout
+  /// or an outline of 0 or less.
+  AlphaBitmap RenderRim(const TextLayout& layout, float outline, int margin);
 
   /// The laid-out and rendered label for (text, style), made on first use and then kept: the same
   /// object comes back while the label stays among the `labelCapacity` most recently used. The
@@ -145,6 +162,9 @@ class TextEngine {
   /// Family name of a face of this engine ("Noto Sans CJK JP"); empty for an unknown id. Valid
   /// for the engine's lifetime.
   std::string_view FamilyOf(FontId font) const;
+  /// Style name of a face as the font file gives it ("Regular", "Bold", "Black"); empty for an
+  /// unknown id. Valid for the engine's lifetime.
+  std::string_view StyleOf(FontId font) const;
 
   /// Drops the kept labels and glyph bitmaps (fonts stay open).
   void ClearCaches();

@@ -52,6 +52,10 @@ class Image : public ComponentOf<Image, Widget> {
 
 enum class TextAlign { kLeft, kCenter, kRight };
 
+/// How heavy a label's strokes are: running text regular, captions bold, titles and big numbers
+/// black (where a script has no black face, its boldest).
+enum class FontWeight { kRegular, kBold, kBlack };
+
 /// A text label.
 class Label : public ComponentOf<Label, Widget> {
  public:
@@ -75,10 +79,16 @@ class Label : public ComponentOf<Label, Widget> {
   /// BCP 47 tag of the text's language ("ja", "zh-TW"), which picks the faces it is drawn with;
   /// empty: the display's language.
   std::string language;
-  /// A rim of this colour around every glyph, `outlineWidth` reference pixels wide, so the text
-  /// reads on any background; a width of 0 (or a clear colour) draws none.
+  FontWeight weight = FontWeight::kRegular;
+  /// A rim of this colour around every glyph (the outlines stroked with round joins),
+  /// `outlineWidth` reference pixels wide, so the text reads on any background; a width of 0 (or
+  /// a clear colour) draws none.
   Color outlineColor{0, 0, 0, 0};
   float outlineWidth = 0;
+  /// A copy of the text (with its rim) in this colour behind it, `shadowOffset` reference pixels
+  /// lower; a clear colour or an offset of 0 draws none.
+  Color shadowColor{0, 0, 0, 0};
+  float shadowOffset = 0;
 
  private:
   std::string text_;

@@ -268,6 +268,32 @@ TEST_F(PrefStoreTest, VanishedStoreThatCannotBeMadeAgainKeepsValuesAndSaysSoOnce
   EXPECT_EQ(ReadBytes(folder), "not a folder");
 }
 
+// Others writing to the file between saves (the games-services table beside ours, a second copy
+// of the game) are no damage: the store looks at the file afresh and saves as ever, silently.
+TEST_F(PrefStoreTest, OthersWritingToTheFileBetweenSavesIsNoDamage) {
+  PrefStore store(log_);
+  ASSERT_TRUE(store.Open(File()));
+  store.SetInt("level", 1);
+  ASSERT_TRUE(store.Save());
+
+  RunSql(File(), "CREATE TABLE games_services (kind TEXT, id TEXT, value INTEGER)");
+  store.SetInt("level", 2);
+  EXPECT_TRUE(store.Save());
+  RunSql(File(), "INSERT INTO games_services VALUES ('unlock', 'a1', 1)");
+  {
+    PrefStore other(log_);
+    ASSERT_TRUE(other.Open(File()));
+    other.SetInt("coins", 5);
+    ASSERT_TRUE(other.Save());
+  }
+  store.SetInt("level", 3);
+  EXPECT_TRUE(store.Save());
+
+  EXPECT_EQ(ErrorLines(log_), std::vector<std::string>{});
+  EXPECT_EQ(Reopened(File()), (PrefStore::Values{{"coins", 5}, {"level", 3}}));
+  EXPECT_EQ(FolderEntries(dir_.Path()), std::set<std::string>{"prefs.sqlite"});
+}
+
 TEST_F(PrefStoreTest, LastingSaveFailureIsSaidOnceUntilASaveWorks) {
   PrefStore store(log_);
   ASSERT_TRUE(store.Open(File()));

@@ -17,8 +17,6 @@
 
 namespace helix {
 
-void BuildMainScene(engine::World& world);
-
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
@@ -31,59 +29,72 @@ struct Shown {
 };
 using Snapshot = std::map<std::string, Shown>;
 
-// Every label of the menu by object name after its first frame in system language `system`,
-// with or without the extra texts, and the share notice after a desktop share.
-Snapshot Menu(const std::string& system, bool withExtra) {
+// Every label of a scene by object name after its first frame in system language `system`, with
+// or without its extra texts (and on the menu, the share notice after a desktop share); and what
+// its ExtraTexts writes.
+struct SceneTexts {
+  Snapshot labels;
+  std::string table;
+  std::vector<ExtraTexts::Entry> entries;
+};
+
+SceneTexts Scene(const std::string& scene, const std::string& system, bool withExtra) {
   ResetSharedState();
   engine::World world;
   world.GetLog().SetEcho(false);
   world.GetResources().SetFolder(kResources);
   world.GetPlatform().SetSystemLanguage(system);
-  world.RegisterScene("MainScene", 0, [withExtra](engine::World& w) {
-    BuildMainScene(w);
-    if (!withExtra) w.FindByName("ExtraTexts")->SetActive(false);
-  });
-  EXPECT_TRUE(world.LoadSceneNow("MainScene"));
+  RegisterScenes(world);
+  EXPECT_TRUE(world.LoadSceneNow(scene));
+  SceneTexts out;
+  engine::GameObject* extra = world.FindByName("ExtraTexts");
+  EXPECT_TRUE(extra) << scene;
+  if (!extra) return out;
+  out.table = extra->GetComponent<ExtraTexts>()->table;
+  out.entries = extra->GetComponent<ExtraTexts>()->entries;
+  if (!withExtra) extra->SetActive(false);
   world.Frame(kFrame);
-  world.FindByName("AndroidShare")->GetComponent<AndroidShare>()->Share();
-  Snapshot out;
+  if (engine::GameObject* share = world.FindByName("AndroidShare")) share->GetComponent<AndroidShare>()->Share();
   for (engine::GameObject* o : world.Objects()) {
     if (o->IsRemoved() || o->IsTemplate() || o->IsCopy()) continue;
-    if (auto* label = o->GetComponent<engine::Label>()) out[o->Name()] = {label->Text(), label->language};
+    if (auto* label = o->GetComponent<engine::Label>()) out.labels[o->Name()] = {label->Text(), label->language};
   }
   return out;
 }
 
-std::string Cell(const std::string& row, std::string_view column) {
+std::string Cell(const std::string& table, const std::string& row, std::string_view column) {
   engine::Log log;
   log.SetEcho(false);
   engine::Resources resources(log);
   resources.SetFolder(kResources);
-  for (const CsvRow& r : CSVReader::Read(resources, "expp"))
+  for (const CsvRow& r : CSVReader::Read(resources, table))
     if (std::get<std::string>(r.at("name")) == row) return std::get<std::string>(r.at(std::string(column)));
   return "(no row " + row + ")";
 }
 
-TEST(ExtraTextsTest, TheMenusExtraLabelsFollowTheLanguageAndNothingElseChanges) {
+TEST(ExtraTextsTest, EachScenesExtraLabelsFollowTheLanguageAndNothingElseChanges) {
   const std::pair<const char*, int> cases[] = {{"de", 7}, {"ja", 2}, {"ar", 4}, {"th", 26}, {"zh-TW", 30}};
-  for (const auto& [system, number] : cases) {
-    const LanguageInfo& language = *LanguageByNumber(number);
-    Snapshot with = Menu(system, true), without = Menu(system, false);
-    std::map<std::string, std::string> extra;
-    for (const ExtraTexts::Entry& e : MenuExtraTexts()) extra[e.label] = e.row;
-    extra["ShareNoticeLabel"] = "link_copied";
-    for (const auto& [name, row] : extra) {
-      ASSERT_TRUE(with.count(name)) << system << ": no label " << name;
-      EXPECT_EQ(with[name], (Shown{Cell(row, language.columnKey), std::string(language.fontTag)}))
-          << system << ": " << name;
-      EXPECT_NE(with[name].text, without[name].text) << system << ": " << name << " is still as built";
+  for (const char* scene : {"MainScene", "GameScene", "StageScene", "TiltScene"}) {
+    for (const auto& [system, number] : cases) {
+      const LanguageInfo& language = *LanguageByNumber(number);
+      SceneTexts with = Scene(scene, system, true), without = Scene(scene, system, false);
+      const std::string where = std::string(scene) + " " + system + ": ";
+      std::map<std::string, std::string> extra;
+      for (const ExtraTexts::Entry& e : with.entries) extra[e.label] = e.row;
+      if (std::string(scene) == "MainScene") extra["ShareNoticeLabel"] = "link_copied";
+      EXPECT_GE(extra.size(), 2u) << where;
+      for (const auto& [name, row] : extra) {
+        ASSERT_TRUE(with.labels.count(name)) << where << "no label " << name;
+        const std::string cell = Cell(with.table, row, language.columnKey);
+        EXPECT_EQ(with.labels[name], (Shown{cell, std::string(language.fontTag)})) << where << name;
+        // As built, it reads the English ("Arcade" and "Start" are German too).
+        EXPECT_EQ(without.labels[name].text, Cell(with.table, row, "en")) << where << name;
+      }
+      for (const auto& [name, shown] : without.labels) {
+        if (extra.count(name)) continue;
+        EXPECT_EQ(with.labels[name], shown) << where << name << " was touched";
+      }
     }
-    for (const auto& [name, shown] : without) {
-      if (extra.count(name)) continue;
-      EXPECT_EQ(with[name], shown) << system << ": " << name << " was touched";
-    }
-    // The games-services line is the client's own, whatever the language.
-    EXPECT_EQ(with["LogText"].language, without["LogText"].language) << system;
   }
 }
 

@@ -141,6 +141,12 @@ class LocalisationTest : public ::testing::Test {
     return out;
   }
   bool Logged(const std::string& text) { return world.GetLog().Contains(text); }
+  // The error line that names `what` (the chooser's question reports a short table too).
+  std::string ErrorNaming(const std::string& what) {
+    for (const std::string& line : Errors())
+      if (line.find(what) != std::string::npos) return line;
+    return "(no error naming " + what + ")";
+  }
   // Every menu label shows language `k`'s text (or its scene text when k is nullopt), and exactly
   // the button of k cannot be pressed.
   void ExpectMenu(std::optional<int> k, const std::string& what, const std::string& folder = kResources) {
@@ -288,7 +294,7 @@ TEST_F(LocalisationTest, AShortMenuTableStopsAtTheFirstHelpText) {
   }
   for (int b = 1; b <= 30; ++b) EXPECT_TRUE(Interactable(b)) << "the buttons come after the texts";
   ASSERT_FALSE(Errors().empty());
-  EXPECT_NE(Errors().back().find("data row 66"), std::string::npos) << Errors().back();
+  EXPECT_NE(ErrorNaming("data row 66").find("MainLocal"), std::string::npos) << ErrorNaming("data row 66");
 }
 
 TEST_F(LocalisationTest, DamagedGameTablesLeaveEveryLabelAsBuilt) {
@@ -311,7 +317,7 @@ TEST_F(LocalisationTest, ANumberInTheMenuTableStopsAtItsStep) {
     reached = reached || m.row == 39;
     EXPECT_EQ(Text(m.object), reached ? SceneText(m.object) : "ko row " + std::to_string(m.row)) << m.object;
   }
-  EXPECT_NE(Errors().back().find("data row 39"), std::string::npos) << Errors().back();
+  EXPECT_NE(ErrorNaming("data row 39").find("MainLocal"), std::string::npos) << ErrorNaming("data row 39");
   // English still reads: the broken cell is in another column.
   Start("Menu", "en");
   ExpectMenu(1, "English from the same table", kFixtures + "/numbers");

@@ -10,8 +10,8 @@
 
 #include "engine/ui/Widgets.h"
 #include "support/TempFolder.h"
+#include "automation/Script.h"
 #include "tools/sim/Runner.h"
-#include "tools/sim/Script.h"
 
 namespace sim {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/sim/Script.h"
+#include "automation/Script.h"
 
 #include <gtest/gtest.h>
 

@@ -170,7 +170,6 @@ try {
   const bestBefore = d.prefs.bestscore ?? 0;
   const compressed = host.log.filter((l) => /^GET \/helix\.(wasm|data|js) 200 (br|gzip)$/.test(l));
   check(compressed.length === 3, `the game's files come compressed (${compressed.join(', ') || host.log.join(', ')})`);
-  await quietConsole('while the page loads');
 
   check(await tapButton('GameStart'), 'PLAY is on the menu');
   d = await dump();
@@ -344,8 +343,8 @@ try {
   execFileSync(process.execPath, [join(root, 'tools/web/finish-page.mjs'), source, served]);
   const version = /const VERSION = '([0-9a-f]+)'/.exec(readFileSync(join(served, 'sw.js'), 'utf8'))[1];
   await load();
-  await jsAsync(`const done = arguments[arguments.length - 1];
-    navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(), () => done());`);
+  // The browser looks for a new service worker at every load; asked now, it need not wait for it.
+  await js('navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {});');
   let caches = [];
   for (let i = 0; i < 600; i++) {
     caches = await jsAsync(`const done = arguments[arguments.length - 1]; caches.keys().then(done);`);

@@ -39,8 +39,8 @@ void RenderTest::SetUp() {
   sdl_ = std::make_unique<engine::SdlSession>();
   ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
   engine::WindowOptions options;
-  options.width = 540;
-  options.height = 960;
+  options.width = WindowWidth();
+  options.height = WindowHeight();
   options.vsync = false;
   window_ = engine::SdlWindow::Open(options, world_->GetLog());
   ASSERT_TRUE(window_);

@@ -28,10 +28,14 @@ class XServerTest : public ::testing::Test {
   std::unique_ptr<Xvfb> server_;
 };
 
-/// A 540×960 window with a renderer, drawing a world made by the test.
+/// A 540×960 window (or the size the test asks for) with a renderer, drawing a world made by the
+/// test.
 class RenderTest : public XServerTest {
  protected:
   void SetUp() override;
+  /// The window's size in pixels; a test that looks at fine detail (glyph strokes) asks for more.
+  virtual int WindowWidth() const { return 540; }
+  virtual int WindowHeight() const { return 960; }
   void TearDown() override;
   /// Runs `frames` frames of the world, then draws it and reads the frame back.
   Picture Draw(int frames = 1);

@@ -1,15 +1,19 @@
 // The `helix` command as a newcomer meets it: its errors carry its own name, and --stats gives
-// the first frame's time from the program's start.
+// the first frame's time from the program's start, the start-up's phases and the program's own
+// peak memory.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "Process.h"
 #include "WindowFixture.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace testing_support {
 namespace {
@@ -63,6 +67,37 @@ TEST_F(CommandLineTest, StatsGiveTheFirstFrameInMillisecondsFromTheStart) {
   // since boot would be far beyond any of that.
   EXPECT_GT(first->AsNumber(), 0);
   EXPECT_LT(first->AsNumber(), 60000);
+  // The phases before the first frame: each begins after the program did and lasts a while.
+  const sim::Json* timeline = stats->Get("startup");
+  ASSERT_NE(timeline, nullptr) << r.output;
+  std::vector<std::string> names;
+  for (const sim::Json& span : timeline->Items()) {
+    names.push_back(span.Get("phase")->AsString());
+    EXPECT_GE(span.Get("atMs")->AsNumber(), 0) << names.back();
+    EXPECT_LE(span.Get("atMs")->AsNumber(), first->AsNumber()) << names.back();
+    EXPECT_GE(span.Get("ms")->AsNumber(), 0) << names.back();
+  }
+  for (const char* phase : {"sdl", "window and GL context", "renderer", "scene: MainScene", "draw", "swap"})
+    EXPECT_NE(std::find(names.begin(), names.end(), phase), names.end()) << phase << " in " << r.output;
+}
+
+TEST_F(CommandLineTest, PeakMemoryIsTheGamesOwnNotItsParents) {
+  // This process holds (and has touched) far more than the game ever does when it starts the
+  // game: a peak taken from getrusage would carry it over into the child.
+  constexpr std::size_t kHeld = std::size_t{1} << 30;
+  std::unique_ptr<char[]> held(new char[kHeld]);
+  std::memset(held.get(), 1, kHeld);
+  ProcessResult r = Helix({"--stats"}, "frames 3\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  auto line = r.output.rfind("{\"frames\"");
+  ASSERT_NE(line, std::string::npos) << r.output;
+  std::optional<sim::Json> stats = sim::Json::Parse(r.output.substr(line));
+  ASSERT_TRUE(stats) << r.output;
+  const sim::Json* peak = stats->Get("peakRssKb");
+  ASSERT_NE(peak, nullptr) << r.output;
+  EXPECT_GT(peak->AsNumber(), 0);
+  EXPECT_LT(peak->AsNumber() * 1024, static_cast<double>(kHeld) * 0.75) << r.output;
+  EXPECT_EQ(held[kHeld - 1], 1);
 }
 
 }  // namespace

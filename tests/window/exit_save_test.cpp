@@ -13,7 +13,7 @@
 #include "WindowFixture.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 namespace testing_support {
 namespace {

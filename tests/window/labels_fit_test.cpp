@@ -32,7 +32,7 @@ TEST(LabelsFitTest, EveryLabelFitsItsBoxInEveryLanguage) {
   if (!fonts.Ready()) GTEST_SKIP() << "no fonts here";
   int checked = 0;
   for (int language = 1; language <= 30; ++language) {
-    for (const char* scene : {"MainScene", "GameScene"}) {
+    for (const char* scene : {"MainScene", "GameScene", "StageScene", "TiltScene"}) {
       helix::ResetSharedState();
       engine::World world;
       world.GetLog().SetEcho(false);
@@ -49,6 +49,9 @@ TEST(LabelsFitTest, EveryLabelFitsItsBoxInEveryLanguage) {
         style.pixelSize = static_cast<int>(label->fontSize);
         style.maxWidth = label->wrap ? static_cast<int>(label->rect.w) : 0;
         style.language = label->language;
+        style.weight = label->weight == engine::FontWeight::kBlack  ? engine::text::Weight::kBlack
+                       : label->weight == engine::FontWeight::kBold ? engine::text::Weight::kBold
+                                                                    : engine::text::Weight::kRegular;
         engine::text::TextLayout layout = fonts.Layout(label->Text(), style);
         const std::string where = std::string(scene) + " language " + std::to_string(language) +
                                   ": " + o->Name() + " \"" + label->Text() + "\"";

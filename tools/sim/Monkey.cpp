@@ -116,42 +116,42 @@ std::string Text(const Step& s) {
 
 int Runner::RunMonkey(std::uint64_t monkeySeed, long long frames) {
   Monkey monkey(monkeySeed,
-                dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(*world_)) != nullptr);
+                dynamic_cast<engine::LocalGamesServices*>(&helix::GamesClient(GetWorld())) != nullptr);
   long long done = 0;
   long long steps = 0;
   int relaunches = 0;
   std::set<std::string> scenes;
   std::set<std::string> pressed;
-  world_->GetLog().Info("monkey: seed " + std::to_string(monkeySeed) + ", " +
+  GetWorld().GetLog().Info("monkey: seed " + std::to_string(monkeySeed) + ", " +
                         std::to_string(frames) + " frames");
   while (done < frames) {
     // Stopped from outside (SIGTERM, Ctrl-C): end the way a quit does.
-    if (Stopping() && !world_->GetPlatform().QuitRequested()) break;
-    scenes.insert(world_->SceneName());
+    if (Stopping() && !GetWorld().GetPlatform().QuitRequested()) break;
+    scenes.insert(GetWorld().SceneName());
     Step step = monkey.Next(PressableOperations());
     step.line = static_cast<int>(steps + 1);
-    world_->GetLog().Info("monkey: " + Text(step));
-    long long before = world_->FrameNumber();
+    GetWorld().GetLog().Info("monkey: " + Text(step));
+    long long before = GetWorld().FrameNumber();
     // Every step was chosen to be possible, so a refusal is a fault of the runner or the game.
     if (!Execute(step)) return kExitBadScript;
     if (step.kind == StepKind::kPress) pressed.insert(step.word);
-    done += world_->FrameNumber() - before;
+    done += GetWorld().FrameNumber() - before;
     ++steps;
-    if (world_->GetPlatform().QuitRequested()) {
+    if (GetWorld().GetPlatform().QuitRequested()) {
       ++relaunches;
-      long long frame = world_->FrameNumber();
+      long long frame = GetWorld().FrameNumber();
       out_ << Dump().Dump() << "\n";
       if (!Relaunch()) return kExitFailure;
-      world_->GetLog().Info("monkey: the game quit at frame " + std::to_string(frame) +
+      GetWorld().GetLog().Info("monkey: the game quit at frame " + std::to_string(frame) +
                             "; started it again");
     }
     if (steps % kMonkeyDumpSteps == 0) out_ << Dump().Dump() << "\n";
   }
-  scenes.insert(world_->SceneName());
+  scenes.insert(GetWorld().SceneName());
   std::string visited, buttons;
   for (const std::string& s : scenes) visited += (visited.empty() ? "" : ",") + s;
   for (const std::string& p : pressed) buttons += (buttons.empty() ? "" : ",") + p;
-  world_->GetLog().Info("monkey: done: " + std::to_string(steps) + " steps, " +
+  GetWorld().GetLog().Info("monkey: done: " + std::to_string(steps) + " steps, " +
                         std::to_string(done) + " frames, " + std::to_string(relaunches) +
                         " relaunches; scenes " + visited + "; pressed " + buttons);
   Finish();

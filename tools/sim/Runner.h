@@ -1,5 +1,7 @@
 #pragma once
-// The headless scenario runner: the real scenes with null backends, driven by a script.
+// The headless scenario runner: the real scenes with null backends, driven by a script. It
+// launches the game on a host of its own and plays the script through a ScriptPlayer; it can
+// also relaunch the game after a quit and play the monkey.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,14 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "automation/ScriptPlayer.h"
+#include "engine/app/GameHost.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
-#include "tools/sim/Json.h"
-#include "tools/sim/Script.h"
-
-namespace engine {
-class Button;
-}
 
 namespace sim {
 
@@ -38,12 +36,6 @@ struct RunnerOptions {
   std::function<void(engine::World&)> afterFrame;
 };
 
-enum class BotMode { kOff, kWin, kLose };
-
-/// Exit statuses of the runner.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;    ///< the game could not start
-inline constexpr int kExitBadScript = 2;  ///< a bad script or a step that cannot be carried out
 /// Monkey steps between two of its dumps.
 inline constexpr int kMonkeyDumpSteps = 200;
 
@@ -78,7 +70,7 @@ class Runner {
 
   /// The state as the `dump` step prints it.
   Json Dump();
-  engine::World& GetWorld() { return *world_; }
+  engine::World& GetWorld() { return host_.GetWorld(); }
   /// Runs one frame of 1/60 s with `input` (the bot may add to it); none once the run is ending
   /// (the game asked to quit, or RequestStop()).
   void RunFrame(engine::InputFrame input);
@@ -86,34 +78,15 @@ class Runner {
   bool Stopping() const;
 
  private:
-  bool Tap(float x, float y);
-  engine::Button* FirstBound(const std::string& operation, bool shownFirst) const;
-  /// The button a press of `operation` would tap, or nullptr with the reason in `why`.
-  engine::Button* FindPressable(const std::string& operation, std::string& why);
-  engine::InputFrame Idle() const;
-
   RunnerOptions options_;
   std::ostream& out_;
   std::ostream& err_;
-  std::unique_ptr<engine::World> world_;
-  engine::Vec3 tilt_;
-  float pointerX_ = 540, pointerY_ = 960;
-  BotMode bot_ = BotMode::kOff;
-  bool finished_ = false;
+  engine::GameHost host_;
+  ScriptPlayer player_;
 };
 
 /// Asks every runner to end its run after the frame in progress, the orderly way (Finish()).
 /// Safe to call from a signal handler.
 void RequestStop();
-
-/// Fills the dump sections that belong to the game (sounds, banners, play, services).
-void AddGameSections(engine::World& world, Json& dump);
-/// Fills the dump's games-services section: signed in, the player, unlocked achievements and
-/// the service screen that is open.
-void AddServicesSection(engine::World& world, Json& dump);
-/// Lets the autoplay bot steer one frame. False when no bot is built for `mode`.
-bool DriveBot(BotMode mode, engine::World& world, engine::InputFrame& input);
-/// True when the build has an autoplay bot.
-bool BotAvailable();
 
 }  // namespace sim

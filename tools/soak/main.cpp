@@ -5,17 +5,14 @@
 // climbing after the warm-up.
 //
 //   helix-soak [--retries N] [--every K] [--monkey-frames F] [--slack-mb M] [--seed S]
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessMemory.h"
 #include "gameplay/GameManager3.h"
 #include "tools/sim/Runner.h"
 
@@ -28,16 +25,11 @@ constexpr const char* kUsage =
     "M MB (default 4) from the end of the first quarter to the end.\n";
 
 long MemoryInUseKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  return static_cast<long>(engine::ResidentKb());
 }
 
 long PeakKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  return static_cast<long>(engine::PeakResidentKb());
 }
 
 template <class T>

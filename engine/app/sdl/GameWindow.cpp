@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/sdl/SdlResources.h"
+#include "engine/core/Startup.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
 
@@ -83,7 +84,30 @@ bool GameWindow::Attach(World& world) {
   return true;
 }
 
+bool GameWindow::Attach(GameHost& host) {
+  if (world_ != &host.GetWorld() && !Attach(host.GetWorld())) return false;
+  host_ = &host;
+  return true;
+}
+
+void GameWindow::RunFrame(const InputFrame& input, double seconds) {
+  if (host_) {
+    host_->Frame(input, seconds);
+  } else {
+    GameHost::StepWorld(*world_, input, seconds);
+  }
+}
+
+void GameWindow::SaveNow() {
+  if (host_) {
+    host_->Save();
+  } else {
+    world_->Prefs().Save();
+  }
+}
+
 void GameWindow::Detach() {
+  host_ = nullptr;
   if (world_) {
     world_->GetPlatform().SetUrlOpener(nullptr);
     world_->GetPlatform().SetClipboardWriter(nullptr);
@@ -138,10 +162,19 @@ void GameWindow::ApplyPlatform() {
 void GameWindow::Present(Clock::time_point frameStart) {
   if (!renderer_) return;
   Letterbox box = window_->Frame();
-  renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
-  window_->Swap();
+  {
+    startup::Phase phase("draw");
+    renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
+  }
+  {
+    startup::Phase phase("swap");
+    window_->Swap();
+  }
   Clock::time_point done = Clock::now();
-  if (!firstPresent_) firstPresent_ = done;
+  if (!firstPresent_) {
+    firstPresent_ = done;
+    startup::FirstFrameShown();
+  }
   stats_.Add(Milliseconds(done - frameStart), renderer_->Stats().drawCalls);
   if (!options_.pace) return;
   // Where swapping does not wait for the display (no vsync to be had), wait here instead.
@@ -175,15 +208,14 @@ bool GameWindow::Step() {
       clockStarted_ ? std::chrono::duration<double>(start - lastFrame_).count() : 1.0 / 60;
   lastFrame_ = start;
   clockStarted_ = true;
-  world_->GetInput().BeginFrame(events_.TakeInput());
-  world_->Frame(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  RunFrame(events_.TakeInput(), seconds);
   ApplyPlatform();
   if (world_->GetPlatform().QuitRequested()) return false;
   if (events_.InBackground()) {
     // The frame just run delivered the pause; the next one after the return delivers the resume.
     // A phone may end an application in the background without another word, so what the game
     // wrote so far is saved before waiting.
-    world_->Prefs().Save();
+    SaveNow();
     WaitInBackground();
     // A phone may have taken the GL context while the game was away.
     if (!quit_ && !window_->ContextUsable() && !RebuildGraphics()) return false;

@@ -2,9 +2,9 @@
 // The windowed game: the window, its events and the renderer around a world, frame by frame.
 //
 // Interactive play runs Step() until it says stop: events become the frame's input and pause
-// reports, the world runs a frame of the real time passed (clamped), the result is drawn and
-// presented in step with the display. A script-driven run instead calls Show() after each frame
-// it ran itself. Platform requests (never sleep, web pages) are carried out here. The game's own
+// reports, the game host runs a frame of the real time passed, the result is drawn and presented
+// in step with the display. A script-driven run instead calls Show() after each frame it ran
+// itself. Platform requests (never sleep, web pages) are carried out here. The game's own
 // full-screen request is carried out only where the game owns the screen (a phone); on a
 // desktop the window keeps the mode it opened in, and only the player switches it.
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/app/GameHost.h"
 #include "engine/app/sdl/FrameStats.h"
 #include "engine/app/sdl/SdlEvents.h"
 #include "engine/app/sdl/SdlWindow.h"
@@ -20,6 +21,7 @@
 
 namespace engine {
 
+class GameHost;
 class World;
 
 struct GameWindowOptions {
@@ -44,7 +46,7 @@ class GameWindow {
  public:
   /// The longest frame handed to the world, in seconds: a stall (a dragged window, a debugger)
   /// must not turn into one giant step.
-  static constexpr double kMaxFrameSeconds = 0.1;
+  static constexpr double kMaxFrameSeconds = GameHost::kMaxFrameSeconds;
 
   /// Opens the window (SDL must be started); null, with an error line, when it cannot.
   static std::unique_ptr<GameWindow> Open(const GameWindowOptions& options, Log& log);
@@ -53,13 +55,18 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   /// Starts drawing `world` (its log takes the renderer's lines); false when the renderer cannot
-  /// work in this context. The world must outlive Detach().
+  /// work in this context. The world must outlive Detach(). Step() then runs the world's frames
+  /// itself (a world without a host: tests, the benchmarks' own scenes).
   bool Attach(World& world);
+  /// Starts drawing the host's world (the renderer is kept when it draws that world already),
+  /// and Step() runs its frames through the host; false as Attach(World&). The host must outlive
+  /// Detach().
+  bool Attach(GameHost& host);
   /// Stops drawing the world and frees the renderer; call before the world goes.
   void Detach();
 
   /// One frame of interactive play; false once the game should end (closed, quit asked). Going
-  /// to the background saves the preference store.
+  /// to the background saves the preference store (through the host, when there is one).
   bool Step();
   /// Draws and presents the world after a frame someone else ran; false once the player closed
   /// the window. The player's pointer is not passed on.
@@ -96,12 +103,15 @@ class GameWindow {
   void Present(std::chrono::steady_clock::time_point frameStart);
   void WaitInBackground();
   bool MakeRenderer(Log& log);
+  void RunFrame(const InputFrame& input, double seconds);
+  void SaveNow();
 
   GameWindowOptions options_;
   std::unique_ptr<SdlWindow> window_;
   SdlEvents events_;
   std::unique_ptr<GlRenderer> renderer_;
   World* world_ = nullptr;
+  GameHost* host_ = nullptr;
   Log* log_ = nullptr;
   FrameStats stats_;
   std::optional<std::chrono::steady_clock::time_point> firstPresent_;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include "engine/app/sdl/SanitizerSupport.h"
+#include "engine/core/Startup.h"
 
 namespace engine {
 
 SdlSession::SdlSession() {
+  startup::Phase phase("sdl");
   // The back key reaches the game instead of closing the activity; the game stays portrait; a
   // click that focuses the window also counts as a click.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

@@ -7,6 +7,7 @@
 
 #include "engine/app/sdl/SanitizerSupport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlHeaders.h"
 
@@ -53,6 +54,7 @@ void FitToGlLimits(SDL_Window* window, Log& log) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& log) {
+  startup::Phase phase("window and GL context");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
-
 #include "engine/scene/World.h"
 
 // The page's side (web/pre.js puts these on Module): the browser's storage, the wake lock, the
@@ -74,8 +72,9 @@ WebGame::~WebGame() {
   Detach();
 }
 
-bool WebGame::Attach(World& world) {
+bool WebGame::Attach(GameHost& host) {
   Detach();
+  World& world = host.GetWorld();
   renderer_ = std::make_unique<GlRenderer>(world.GetLog());
   if (!renderer_->Init()) {
     renderer_.reset();
@@ -83,6 +82,7 @@ bool WebGame::Attach(World& world) {
   }
   // A phone's GPU pays little for smooth edges; a software WebGL would pay for every sample.
   renderer_->SetMultisample(window_->SoftwareRenderer() ? 0 : 4);
+  host_ = &host;
   world_ = &world;
   world.GetPlatform().SetUrlOpener(&OpenPage);
   // The share sheet where the browser has one, else the clipboard (the game shows its notice).
@@ -102,6 +102,7 @@ void WebGame::Detach() {
   }
   renderer_.reset();
   world_ = nullptr;
+  host_ = nullptr;
 }
 
 void WebGame::KeepPrefsStored(double now) {
@@ -142,7 +143,7 @@ void WebGame::HideReport() {
   if (!world_ || hidden_) return;
   hidden_ = true;
   world_->GetPlatform().ReportPause(true);
-  world_->Prefs().Save();
+  host_->Save();
   KeepPrefsStored(NowSeconds());
 }
 
@@ -178,13 +179,12 @@ bool WebGame::Step() {
   events_.TakeRequests();
   double seconds = lastFrame_ ? start - *lastFrame_ : 1.0 / 60;
   lastFrame_ = start;
-  world_->GetInput().BeginFrame(events_.TakeInput());
-  world_->Frame(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+  host_->Frame(events_.TakeInput(), seconds);
   ApplyPlatform();
   if (world_->GetPlatform().QuitRequested()) {
     // A page cannot close itself: the game starts afresh, as a phone app restarted would (a new
     // language takes effect so), once what it saved is stored.
-    world_->Prefs().Save();
+    host_->End();
     reloading_ = true;
     KeepPrefsStored(start);
     if (!syncInFlight_) HelixWebReload();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/GameHost.h"
 #include "engine/app/sdl/FrameStats.h"
 #include "engine/app/sdl/SdlEvents.h"
 #include "engine/app/sdl/SdlWindow.h"
@@ -18,8 +19,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
-
-class World;
 
 class WebGame {
  public:
@@ -30,15 +29,15 @@ class WebGame {
   WebGame(const WebGame&) = delete;
   WebGame& operator=(const WebGame&) = delete;
 
-  /// Starts drawing `world`; false when the renderer cannot work in this context. The world
-  /// must outlive Detach().
-  bool Attach(World& world);
+  /// Starts drawing the host's world and running its frames; false when the renderer cannot
+  /// work in this context. The host (and its world) must outlive Detach().
+  bool Attach(GameHost& host);
   /// Stops drawing the world; call before the world goes.
   void Detach();
 
-  /// One frame: events, the world's frame of the real time passed (clamped), drawing, and the
-  /// page's duties (storage, wake lock). False once the game has asked to quit; the page then
-  /// reloads, once the preferences are stored.
+  /// One frame: events, the host's frame of the real time passed, drawing, and the page's duties
+  /// (storage, wake lock). False once the game has asked to quit; the game's run then ends
+  /// (the store saves) and the page reloads, once the preferences are stored.
   bool Step();
   /// The page went out of sight: the game hears of the background, and the preferences are
   /// saved and stored now (a hidden page may be ended without another word).
@@ -60,7 +59,7 @@ class WebGame {
   const Letterbox& LastFrame() const { return box_; }
 
   /// The longest frame handed to the world, in seconds.
-  static constexpr double kMaxFrameSeconds = 0.1;
+  static constexpr double kMaxFrameSeconds = GameHost::kMaxFrameSeconds;
   /// Seconds between tries of a failed store.
   static constexpr double kSyncRetrySeconds = 1.0;
 
@@ -72,6 +71,7 @@ class WebGame {
   std::unique_ptr<SdlWindow> window_;
   SdlEvents events_;
   std::unique_ptr<GlRenderer> renderer_;
+  GameHost* host_ = nullptr;
   World* world_ = nullptr;
   Log* log_ = nullptr;
   FrameStats stats_;

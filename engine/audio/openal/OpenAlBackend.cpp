@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -211,6 +212,7 @@ void OpenAlBackend::Release(std::uint64_t source) {
 }
 
 std::unique_ptr<AudioBackend> MakeAudioBackend(World& world) {
+  startup::Phase phase("audio");
   if (auto backend = OpenAlBackend::Open(world.GetLog())) return backend;
   return std::make_unique<NullAudioBackend>(world);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(std::string_view name, std::string_view vertexSource,
                       std::string_view fragmentSource, Log& log) {
+  startup::Phase phase("shader", name);
   std::string error;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) {

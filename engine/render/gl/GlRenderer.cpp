@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/platform/Ads.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
@@ -23,6 +24,7 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
+  startup::Phase phase("renderer");
   if (!scene_->Init() || !ui_->Init()) return false;
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");

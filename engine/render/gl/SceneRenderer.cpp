@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
@@ -300,6 +301,7 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotatio
 
 void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint& tint,
                          RenderStats& stats) {
+  startup::Phase phase("scene draw");
   tint_ = tint;
   meshes_.BeginFrame();
   if (++frame_ % kSweepFrames == 0) meshes_.Sweep();

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Startup.h"
+
 namespace engine {
 
 const std::string& TextCache::LanguageOf(const Label& label) const {
   return label.language.empty() ? language_ : label.language;
+}
+
+float TextCache::OutlineOf(const Label& label) {
+  return label.outlineWidth > 0 && label.outlineColor.a > 0 ? label.outlineWidth : 0.0f;
 }
 
 bool TextCache::Matches(const Entry& e, const Label& label, float scale) const {
@@ -15,7 +21,8 @@ bool TextCache::Matches(const Entry& e, const Label& label, float scale) const {
   return e.revision == label.Revision() && e.generation == atlas_.TextGeneration() &&
          e.scale == scale && e.fontSize == label.fontSize && e.width == label.rect.w &&
          e.height == label.rect.h && e.align == label.align && e.wrap == label.wrap &&
-         e.text == label.Text() && e.language == LanguageOf(label);
+         e.weight == label.weight && e.outline == OutlineOf(label) && e.text == label.Text() &&
+         e.language == LanguageOf(label);
 }
 
 bool TextCache::Paint(Entry& e, const Label& label, float scale) {
@@ -26,29 +33,41 @@ bool TextCache::Paint(Entry& e, const Label& label, float scale) {
   e.height = label.rect.h;
   e.align = label.align;
   e.wrap = label.wrap;
+  e.weight = label.weight;
+  e.outline = OutlineOf(label);
   e.scale = scale;
   e.language = LanguageOf(label);
   e.hasImage = false;
+  e.hasRim = false;
   e.generation = atlas_.TextGeneration();
   ++painted_;
+  startup::Phase phase("text", label.Text());
   TextImage image;
   if (label.Text().empty() || !painter_(label, scale, e.language, image) || image.width <= 0 ||
       image.height <= 0)
     return true;
-  // A clear border keeps filtering from reaching a neighbour's pixels.
-  int w = image.width + 2, h = image.height + 2;
-  std::vector<std::uint8_t> padded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  for (int y = 0; y < image.height; ++y)
-    std::copy_n(&image.pixels[static_cast<std::size_t>(y * image.width)], image.width,
-                &padded[static_cast<std::size_t>((y + 1) * w + 1)]);
-  if (!atlas_.PlaceText(w, h, padded.data(), e.region)) {
+  const bool rim = image.rim.size() == image.pixels.size();
+  if (!Place(image.pixels, image.width, image.height, e.region) ||
+      (rim && !Place(image.rim, image.width, image.height, e.rim))) {
     e.generation = 0;  // no atlas has that number: the label tries again next time
     return false;
   }
   e.left = image.left - 1;
   e.top = image.top - 1;
   e.hasImage = true;
+  e.hasRim = rim;
   return true;
+}
+
+bool TextCache::Place(const std::vector<std::uint8_t>& pixels, int width, int height,
+                      AtlasRegion& out) {
+  // A clear border keeps filtering from reaching a neighbour's pixels.
+  int w = width + 2, h = height + 2;
+  std::vector<std::uint8_t> padded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&pixels[static_cast<std::size_t>(y * width)], width,
+                &padded[static_cast<std::size_t>((y + 1) * w + 1)]);
+  return atlas_.PlaceText(w, h, padded.data(), out);
 }
 
 TextCache::Drawn TextCache::Get(const Label& label, float scale) {
@@ -66,6 +85,8 @@ TextCache::Drawn TextCache::Get(const Label& label, float scale) {
   Drawn d;
   d.kind = Drawn::kBitmap;
   d.region = e.region;
+  d.hasRim = e.hasRim;
+  d.rim = e.rim;
   // Whole screen pixels keep the glyphs as sharp as they were drawn.
   float x = label.rect.x + std::round(e.left) / scale;
   float y = label.rect.y + std::round(e.top) / scale;

@@ -16,6 +16,8 @@ namespace engine {
 struct TextImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;  ///< rows from the top
+  /// The rim's coverage, the same size as `pixels`; empty for a label without an outline.
+  std::vector<std::uint8_t> rim;
   /// Where the bitmap's top-left corner goes, in screen pixels from the label rectangle's.
   float left = 0, top = 0;
 };
@@ -35,6 +37,8 @@ class TextCache {
     enum Kind { kNothing, kBitmap, kPlaceholder } kind = kNothing;
     Rect rect;           ///< in reference pixels
     AtlasRegion region;  ///< for kBitmap
+    bool hasRim = false;
+    AtlasRegion rim;     ///< for kBitmap with hasRim: the rim, over the same rectangle
   };
   /// The drawing of `label`, redrawn only when something it depends on changed.
   Drawn Get(const Label& label, float pixelsPerReference);
@@ -56,11 +60,15 @@ class TextCache {
     float fontSize = 0, width = 0, height = 0, scale = 0;
     TextAlign align = TextAlign::kCenter;
     bool wrap = false;
+    FontWeight weight = FontWeight::kRegular;
+    float outline = 0;
     std::string language;
     unsigned generation = 0;
     bool hasImage = false;
+    bool hasRim = false;
     float left = 0, top = 0;  // screen pixels from the rectangle's corner
     AtlasRegion region;
+    AtlasRegion rim;
     bool seen = false;
   };
   /// The label's own language, else the display's.
@@ -68,6 +76,8 @@ class TextCache {
   bool Matches(const Entry& e, const Label& label, float scale) const;
   bool Paint(Entry& e, const Label& label, float scale);
   static Drawn Placeholder(const Label& label);
+  static float OutlineOf(const Label& label);
+  bool Place(const std::vector<std::uint8_t>& pixels, int width, int height, AtlasRegion& out);
 
   UiAtlas& atlas_;
   TextPainter painter_;

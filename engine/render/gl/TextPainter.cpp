@@ -26,6 +26,18 @@ text::Align AlignOf(TextAlign align) {
   return text::Align::kCentre;
 }
 
+text::Weight WeightOf(FontWeight weight) {
+  switch (weight) {
+    case FontWeight::kBold:
+      return text::Weight::kBold;
+    case FontWeight::kBlack:
+      return text::Weight::kBlack;
+    case FontWeight::kRegular:
+      break;
+  }
+  return text::Weight::kRegular;
+}
+
 }  // namespace
 
 TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> fontFolders) {
@@ -45,6 +57,9 @@ TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> font
     style.maxWidth = label.wrap ? static_cast<int>(std::floor(boxW)) : 0;
     style.align = AlignOf(label.align);
     style.language = language;
+    style.weight = WeightOf(label.weight);
+    if (label.outlineWidth > 0 && label.outlineColor.a > 0)
+      style.outline = std::min(label.outlineWidth * scale, 64.0f);
     // Text too long for its box (a long translation) is drawn smaller rather than spilling out,
     // and a wrapping one small enough that no word is cut in two ("Datenschu" / "tz").
     auto drawn = fonts.GetFittedLabel(label.Text(), style, boxW, boxH);
@@ -53,11 +68,15 @@ TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> font
     out.width = bitmap.width;
     out.height = bitmap.height;
     out.pixels = bitmap.pixels;
-    float w = static_cast<float>(bitmap.width);
-    out.left = label.wrap || label.align == TextAlign::kLeft ? 0
-               : label.align == TextAlign::kRight            ? boxW - w
-                                                             : (boxW - w) * 0.5f;
-    out.top = (boxH - static_cast<float>(bitmap.height)) * 0.5f;
+    if (drawn->rim.pixels.size() == bitmap.pixels.size()) out.rim = drawn->rim.pixels;
+    // Placed by the layout box; the bitmaps reach `margin` beyond it on every side.
+    const auto margin = static_cast<float>(drawn->margin);
+    float w = static_cast<float>(bitmap.width) - 2 * margin;
+    out.left = (label.wrap || label.align == TextAlign::kLeft ? 0
+                : label.align == TextAlign::kRight            ? boxW - w
+                                                              : (boxW - w) * 0.5f) -
+               margin;
+    out.top = (boxH - (static_cast<float>(bitmap.height) - 2 * margin)) * 0.5f - margin;
     return true;
   };
 }

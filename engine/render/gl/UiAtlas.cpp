@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Startup.h"
 #include "engine/render/gl/Icons.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ const AtlasRegion* UiAtlas::Icon(std::string_view name) {
   constexpr int perRow = kSize / kIconCell;
   auto index = static_cast<int>(icons_.size());
   std::vector<std::uint8_t> field;
+  startup::Phase phase("icon", name);
   if (index >= perRow * kIconRows || !RasterizeIcon(name, kIconCell, field)) {
     log_.Error("renderer: no icon named \"" + std::string(name) + "\"");
     unknownIcons_[std::string(name)] = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Startup.h"
 #include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/UiRuns.h"
@@ -313,20 +314,17 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       drawn.rect.y += look.dy;
       Color c = Apply(label->color, look);
       if (drawn.kind == TextCache::Drawn::kBitmap) {
-        if (label->outlineWidth > 0 && label->outlineColor.a > 0) {
-          // The glyphs' own coverage, stamped around them on the four diagonals, makes the rim:
-          // each stamp also reaches sideways and up and down, and every stamp is a blended quad
-          // the size of the text, so four keep the cost down where eight would add little.
-          Color rim = Apply(label->outlineColor, look);
-          float d = label->outlineWidth * 0.8f;
-          const float offsets[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-          for (const auto& o : offsets) {
-            Rect at = drawn.rect;
-            at.x += o[0] * d;
-            at.y += o[1] * d;
-            Push(at, rim, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
-          }
+        // The rim is the glyphs stroked and filled, drawn under them; the shadow is the text's
+        // whole silhouette (rim included) once more, lower down, under both.
+        const AtlasRegion* silhouette = drawn.hasRim ? &drawn.rim : &drawn.region;
+        if (label->shadowOffset != 0 && label->shadowColor.a > 0) {
+          Rect at = drawn.rect;
+          at.y += label->shadowOffset;
+          Push(at, Apply(label->shadowColor, look), 0, shaders::kUiAlphaTexture, 0, silhouette);
         }
+        if (drawn.hasRim)
+          Push(drawn.rect, Apply(label->outlineColor, look), 0, shaders::kUiAlphaTexture, 0,
+               &drawn.rim);
         Push(drawn.rect, c, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
       } else {
         c.a *= 0.35f;
@@ -395,7 +393,10 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     Build(widgets, over, widgets.size(), scale);
     tint_ = {};
   };
-  build();
+  {
+    startup::Phase phase("interface: widgets");
+    build();
+  }
   // A full atlas was started afresh while building: texts placed before that are gone, so the
   // frame is built once more against the new atlas.
   if (atlas_.TextGeneration() != generation) build();
@@ -421,6 +422,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   ordered_.clear();
   for (std::size_t i : plan.order) ordered_.push_back(instances_[i]);
 
+  startup::Phase phase("interface: draw calls");
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

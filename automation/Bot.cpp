@@ -8,11 +8,12 @@
 #include <cmath>
 #include <optional>
 
+#include "automation/ScriptPlayer.h"
 #include "engine/render/Renderables.h"
+#include "engine/scene/World.h"
 #include "gameplay/GameManager3.h"
 #include "gameplay/Ring.h"
 #include "gameplay/Rotator.h"
-#include "tools/sim/Runner.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "tools/sim/Json.h"
+#include "automation/Json.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,13 +1,14 @@
 // The game's own dump sections: the sounds played, the banners and the play loop's shared state.
 #include <cmath>
 
+#include "automation/ScriptPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Ads.h"
+#include "engine/scene/World.h"
 #include "gameplay/GameManager3.h"
 #include "gameplay/HelixManager.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"
-#include "tools/sim/Runner.h"
 
 namespace sim {
 

@@ -1,0 +1,62 @@
+#include "engine/app/GameHost.h"
+
+#include <algorithm>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameHost::GameHost(GameDefinition game, GameHostOptions options)
+    : game_(std::move(game)), options_(std::move(options)) {}
+
+GameHost::~GameHost() = default;
+
+const std::string& GameHost::StartScene() const {
+  return options_.scene.empty() ? game_.startScene : options_.scene;
+}
+
+bool GameHost::Start() {
+  // A launch within a process that ran the game before (a relaunch after a quit, tests) begins
+  // as a new process would: the old world goes before the class-wide state starts afresh, so
+  // that nothing of it is left to point into the new one.
+  End();
+  world_.reset();
+  if (game_.resetSharedState) game_.resetSharedState();
+  world_ = std::make_unique<World>();
+  World& w = *world_;
+  w.GetLog().SetEcho(options_.echo);
+  w.GetRandom().Seed(options_.seed);
+  w.GetPlatform().SetSystemLanguage(options_.lang);
+  w.GetPlatform().SetRunning(options_.platform);
+  w.GetResources().SetFolder(options_.resources.empty() ? Resources::FindBesideExecutable()
+                                                        : options_.resources);
+  if (!options_.prefsFile.empty()) w.Prefs().Open(options_.prefsFile);
+  if (!options_.logFile.empty()) w.GetLog().OpenFile(options_.logFile);
+  if (options_.prepareWorld) options_.prepareWorld(w);
+  if (game_.registerScenes) game_.registerScenes(w);
+  if (!w.HasScene(StartScene())) return false;
+  w.LoadSceneNow(StartScene());
+  running_ = true;
+  return true;
+}
+
+void GameHost::StepWorld(World& world, const InputFrame& input, double seconds) {
+  world.GetInput().BeginFrame(input);
+  world.Frame(std::clamp(seconds, 0.0, kMaxFrameSeconds));
+}
+
+void GameHost::Frame(const InputFrame& input, double seconds) {
+  if (world_) StepWorld(*world_, input, seconds);
+}
+
+void GameHost::Save() {
+  if (world_) world_->Prefs().Save();
+}
+
+void GameHost::End() {
+  if (!running_) return;
+  running_ = false;
+  Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "game/Game.h"
+
+#include <string>
+
+#include "scenes/Scenes.h"
+
+namespace helix {
+
+engine::GameDefinition Game() {
+  engine::GameDefinition game;
+  game.startScene = std::string(kMainScene);
+  game.registerScenes = RegisterScenes;
+  game.resetSharedState = ResetSharedState;
+  return game;
+}
+
+}  // namespace helix
