@@ -8,12 +8,17 @@ const char* const kUsage =
     "usage: helix [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
     "             [--platform desktop|android] [--windowed | --fullscreen] [--size WxH]\n"
     "             [--script FILE] [--screenshot OUT.png] [--frames N] [--no-vsync] [--stats]\n"
-    "             [--quiet]\n"
+    "             [--verbose] [--reduce-motion]\n"
     "Plays the game in a window until it is closed. With --script the runner's script language\n"
     "drives the game instead (each frame drawn as it runs), with the runner's defaults: seed 1\n"
     "and preferences in memory only unless given. --screenshot writes the last frame as a PNG;\n"
     "--frames stops after that many frames; --stats prints frame times, draw calls, the first\n"
-    "frame's time and peak memory as one JSON line. F11 or Alt+Enter switches full screen.\n";
+    "frame's time and peak memory as one JSON line. F11 or Alt+Enter switches full screen.\n"
+    "The log is kept in the user data folder (helix.log beside the preferences); its plain\n"
+    "lines reach standard error only with --verbose, its errors always.\n"
+    "--lang sets the system language; a language picked on the menu is shown instead.\n"
+    "The script language is the headless runner's; its --help lists the steps.\n"
+    "--reduce-motion turns the interface's motion into cuts and keeps effects small.\n";
 
 namespace {
 
@@ -46,8 +51,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.vsync = false;
     } else if (arg == "--stats") {
       o.stats = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--quiet") {
-      o.quiet = true;
+      // The plain log lines stay off the terminal already; kept for the scripts that still ask.
+      o.verbose = false;
+    } else if (arg == "--reduce-motion") {
+      o.reduceMotion = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--seed" ||
                arg == "--lang" || arg == "--platform" || arg == "--size" || arg == "--script" ||
                arg == "--screenshot" || arg == "--frames") {

@@ -22,7 +22,8 @@ struct Options {
   long long frames = 0;            ///< --frames N: stop after N frames (0: no limit)
   bool vsync = true;
   bool stats = false;
-  bool quiet = false;
+  bool verbose = false;  ///< --verbose: the engine's plain log lines on standard error too
+  bool reduceMotion = false;  ///< --reduce-motion: the player asks for less motion
   bool help = false;
 };
 

@@ -93,14 +93,15 @@ int Run(int argc, char** argv) {
   run.scene = options.scene;
   run.resources = options.resources;
   run.platform = options.platform;
-  // Quiet keeps the plain lines off the terminal, never the errors: a start-up failure must say
-  // why even where there is no log file to look in.
-  run.echo = options.quiet ? engine::LogEcho::kErrors : engine::LogEcho::kAll;
+  // The plain lines go to the log file (and the terminal with --verbose), the errors always to
+  // the terminal too: a start-up failure must say why even where there is no log file to look in.
+  run.echo = options.verbose ? engine::LogEcho::kAll : engine::LogEcho::kErrors;
   run.lang = options.lang.value_or(engine::Platform::LanguageFromEnvironment());
   // A script replays the same way every time, as it does in helix-sim.
   run.seed = options.seed.value_or(scripted ? 1 : engine::Random::ClockSeed());
   run.prefsFile = options.prefsFile.value_or(scripted ? std::string() : defaultPrefs.string());
   if (!defaultPrefs.empty()) run.logFile = defaultPrefs.parent_path() / "helix.log";
+  run.reduceMotion = options.reduceMotion;
 
   engine::GameWindowOptions windowOptions;
   windowOptions.window.width = options.width;

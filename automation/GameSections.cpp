@@ -3,8 +3,8 @@
 
 #include "automation/ScriptPlayer.h"
 #include "engine/audio/Audio.h"
-#include "engine/platform/Ads.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "gameplay/GameManager3.h"
 #include "gameplay/HelixManager.h"
 #include "services/AdmobTop.h"

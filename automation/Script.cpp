@@ -1,5 +1,6 @@
 #include "automation/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -40,16 +41,35 @@ struct StepShape {
   std::string_view name;
   StepKind kind;
   int args;
+  std::string_view usage;  ///< the step as written, with its arguments
+  std::string_view help;   ///< what it does, for --help
 };
 
 constexpr StepShape kSteps[] = {
-    {"frames", StepKind::kFrames, 1},         {"press", StepKind::kPress, 1},
-    {"call", StepKind::kCall, 1},             {"tap", StepKind::kTap, 2},
-    {"drag", StepKind::kDrag, 2},             {"back", StepKind::kBack, 0},
-    {"background", StepKind::kBackground, 0}, {"foreground", StepKind::kForeground, 0},
-    {"tilt", StepKind::kTilt, 3},             {"lang", StepKind::kLang, 1},
-    {"platform", StepKind::kPlatform, 1},     {"bot", StepKind::kBot, 1},
-    {"dump", StepKind::kDump, 0},             {"services", StepKind::kServices, 1},
+    {"frames", StepKind::kFrames, 1, "frames N", "run N frames of 1/60 s"},
+    {"press", StepKind::kPress, 1, "press OPERATION",
+     "tap the centre of the first shown button bound to OPERATION\n"
+     "(hidden, covered or not interactable: the script stops)"},
+    {"call", StepKind::kCall, 1, "call OPERATION",
+     "run the operation of the first button bound to it, shown or not,\n"
+     "as a scene binding would; no frame runs"},
+    {"tap", StepKind::kTap, 2, "tap X Y",
+     "press at reference pixel (X, Y) of the 1080x1920 frame,\nrelease in the next frame"},
+    {"drag", StepKind::kDrag, 2, "drag DX N",
+     "hold, move DX reference pixels evenly over N frames, release"},
+    {"back", StepKind::kBack, 0, "back", "the back key is released (one frame)"},
+    {"background", StepKind::kBackground, 0, "background",
+     "the application goes to the background (one frame)"},
+    {"foreground", StepKind::kForeground, 0, "foreground",
+     "the application comes back (one frame)"},
+    {"tilt", StepKind::kTilt, 3, "tilt X Y Z", "device tilt from now on"},
+    {"lang", StepKind::kLang, 1, "lang CODE", "the system language from now on"},
+    {"platform", StepKind::kPlatform, 1, "platform desktop|android",
+     "what the running-platform test reports"},
+    {"bot", StepKind::kBot, 1, "bot win|lose|off", "autoplay"},
+    {"dump", StepKind::kDump, 0, "dump", "print the state as one JSON line (its fields: the README)"},
+    {"services", StepKind::kServices, 1, "services ok|fail|cancel",
+     "how the local games-services client answers the sign-ins\nfrom now on"},
 };
 
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
@@ -68,6 +88,22 @@ std::size_t Utf8Length(std::string_view s, std::size_t at) {
 }
 
 }  // namespace
+
+std::string StepsHelp() {
+  constexpr std::size_t kColumn = 28;
+  std::string out;
+  for (const StepShape& s : kSteps) {
+    std::string line = "  " + std::string(s.usage);
+    line.resize(std::max(line.size() + 2, kColumn), ' ');
+    // A second line of help starts under the first.
+    for (char c : s.help) {
+      line += c;
+      if (c == '\n') line += std::string(kColumn, ' ');
+    }
+    out += line + "\n";
+  }
+  return out;
+}
 
 std::string Quote(std::string_view word) {
   constexpr char kHex[] = "0123456789abcdef";

@@ -1,21 +1,6 @@
 #pragma once
-// The runner's script language: one step a line, '#' starts a comment.
-//
-//   frames N            run N frames of 1/60 s
-//   press OPERATION     tap the centre of the first shown button bound to OPERATION
-//   call OPERATION      invoke the operation of the first button bound to it, shown or not,
-//                       covered or not, as a scene binding would; no frame runs
-//   tap X Y             press at reference pixel (X, Y), release in the next frame
-//   drag DX N           hold, move DX reference pixels evenly over N frames, release
-//   back                the back key is released in the next frame
-//   background          the application goes to the background
-//   foreground          the application comes back
-//   tilt X Y Z          device tilt from now on
-//   lang CODE           the system language from now on
-//   platform desktop|android
-//   bot win|lose|off    autoplay
-//   services ok|fail|cancel   how the local games-services client answers the next sign-ins
-//   dump                print the state as one JSON line
+// The runner's script language: one step a line, '#' starts a comment. The steps and what each
+// does are listed once, in Script.cpp; StepsHelp() prints them (helix-sim --help).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,6 +34,9 @@ ParsedScript ParseScript(std::string_view text);
 /// Reads a script file into `text`; false with a message in `error` when `file` is missing,
 /// unreadable or not a regular file (a folder, say).
 bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
+
+/// The steps, one a line with what each does, as --help lists them.
+std::string StepsHelp();
 
 /// Longest part of a word that a message quotes back, in bytes.
 inline constexpr std::size_t kQuotedBytes = 40;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
-#include "engine/platform/LocalGamesServices.h"
 #include "engine/scene/World.h"
+#include "engine/services/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "services/GamesClient.h"

@@ -1,8 +1,8 @@
 // The dump's games-services section, read from the local client when the run has one.
 #include "automation/ScriptPlayer.h"
-#include "engine/platform/GamesServices.h"
-#include "engine/platform/LocalGamesServices.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesServices.h"
+#include "engine/services/LocalGamesServices.h"
 
 namespace sim {
 

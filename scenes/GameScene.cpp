@@ -63,6 +63,7 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   level.scoreText = ui::Text(world, "scoreText", &canvas, {140, 350, 800, 240}, "0", 200, colors::kWhite,
                              ui::kTitleWeight);
   OutlineForAnySky(*level.scoreText);
+  level.scoreText.Get()->Object().AddComponent<engine::Punch>();
 }
 
 void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameManager3& level) {
@@ -75,6 +76,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   title.wrap = true;
   auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 270}, "Tap for the next level", 52, colors::kInk);
   hint.wrap = true;
+  ui::Enters(done, engine::MotionStyle::kDrop, 0.5f);
   done.SetActive(false);
   level.levelCompletedPanel = done;
 }
@@ -95,6 +97,9 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
              &GameManager::GameReStart, {.caption = "Retry", .icon = "restart", .captionName = "RETRYText"});
   ui::Button(world, "MainScnen", &over, {190, 1210, 700, 150}, colors::kInk, screen,
              &GameManager::MainScnen, {.caption = "Menu", .icon = "home", .captionName = "MenuText1"});
+  ui::Enters(over, engine::MotionStyle::kSlam, 0.6f);
+  screen.GameOverScoreText.Get()->Object().AddComponent<engine::CountUp>();
+  screen.GameOverBestScoreText.Get()->Object().AddComponent<engine::CountUp>().delay = 0.35f;
   over.SetActive(false);
   screen.gameoverPannel = over;
 }
@@ -120,6 +125,7 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& s
                          &GameManager::SoundOffButton,
                          {.caption = "Sound off", .icon = "sound-off", .captionName = "SoundOffText", .operation = "SoundOffButton"});
   off.Object().SetActive(false);
+  ui::Enters(pause, engine::MotionStyle::kPop);
   pause.SetActive(false);
   screen.StopObj = pause;
   screen.SoundOnObj = on.Object();
@@ -136,6 +142,7 @@ void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameMa
              &GameManager::ReStartButton, {.icon = "check"});
   ui::Button(world, "MainRestartBtnExit", &restart, {560, 1170, 330, 130}, colors::kCalm, screen,
              &GameManager::MainRestartBtnExit, {.icon = "close"});
+  ui::Enters(restart, engine::MotionStyle::kPop, 0.3f);
   restart.SetActive(false);
   screen.MainRestartObj = restart;
 
@@ -151,6 +158,7 @@ void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameMa
   ui::Text(world, "GameExitText", &leave.Object(), {190, 1170, 440, 130}, "Exit", 40).Object().SetActive(false);
   ui::Button(world, "MainMenuBtnExit", &menu, {660, 1170, 230, 130}, colors::kCalm, screen,
              &GameManager::MainMenuBtnExit, {.icon = "close"});
+  ui::Enters(menu, engine::MotionStyle::kPop, 0.3f);
   menu.SetActive(false);
   screen.MainMenuObj = menu;
 }
@@ -160,6 +168,7 @@ void BuildHelp(engine::World& world, engine::GameObject& canvas, GameManager& sc
       world, &canvas, {"HelpObj", "HelpinText", {"MenuHelpText1", "MenuHelpText2", "MenuHelpText3"}},
       screen, "HelpButtonExit", &GameManager::HelpButtonExit, &GameManager::LeftHelpBtn,
       &GameManager::RightHelpBtn);
+  ui::Enters(*help.panel, engine::MotionStyle::kRise);
   screen.HelpObj = *help.panel;
   screen.HelpImg1 = *help.pages[0];
   screen.HelpImg2 = *help.pages[1];

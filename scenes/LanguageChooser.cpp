@@ -44,6 +44,7 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
     caption.wrap = true;  // "Hrvatski/" over "Srpskohrvatski" rather than one tiny line
     local.LanguageButton(k) = button.Object();
   }
+  ui::Enters(panel, engine::MotionStyle::kRise);
   panel.SetActive(false);
   local.LANGUAGEPannelObj = panel;
 
@@ -63,6 +64,7 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
              {.icon = "check"});
   ui::Button(world, "LanguageNO", &confirm, {560, 1170, 330, 130}, colors::kCalm, local, &MainLocal::LanguageNO,
              {.icon = "close"});
+  ui::Enters(confirm, engine::MotionStyle::kPop, 0.3f);
   confirm.SetActive(false);
   local.LANGUAGEPYesorNo = confirm;
 }

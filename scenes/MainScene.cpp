@@ -108,6 +108,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
       world, &canvas, {"helpObj", "", {"HelpStringText1", "HelpStringText2", "HelpStringText3"}}, menu,
       "MainHelpButtonExit", &MainManager::MainHelpButtonExit, &MainManager::LeftHelpBtn,
       &MainManager::RightHelpBtn);
+  ui::Enters(*help.panel, engine::MotionStyle::kRise);
   menu.helpObj = *help.panel;
   menu.HelpImg1 = *help.pages[0];
   menu.HelpImg2 = *help.pages[1];
@@ -120,6 +121,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
   ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
              &MainManager::GooglePannelExit, {.icon = "close"});
   PlaceGamesServices(world, google);
+  ui::Enters(google, engine::MotionStyle::kRise);
   google.SetActive(false);
   menu.GoogleObj = google;
 
@@ -135,6 +137,7 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
              &MainManager::EscapebuttonYes, {.icon = "check"});
   ui::Button(world, "EscapebuttonNo", &exit, {560, 1170, 330, 130}, colors::kCalm, menu,
              &MainManager::EscapebuttonNo, {.icon = "close"});
+  ui::Enters(exit, engine::MotionStyle::kPop, 0.3f);
   exit.SetActive(false);
   menu.EscapeExitPannel = exit;
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Renderables.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Widgets.h"
 
 namespace helix {
 

@@ -75,6 +75,7 @@ void BuildTiltScene(engine::World& world) {
   ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);
   ui::Text(world, "GameClearTitle", &clear, {160, 760, 760, 160}, "Clear!", 100, colors::kGood, ui::kTitleWeight);
   ui::Text(world, "GameClearHint", &clear, {180, 930, 720, 150}, "The cube reached the goal", 48).wrap = true;
+  ui::Enters(clear, engine::MotionStyle::kDrop, 0.5f);
   clear.SetActive(false);
   mover.GameClear = clear;
   PlaceExtraTexts(world, "localgameplay", kTiltTexts);

@@ -37,6 +37,16 @@ engine::GameObject& Backdrop(engine::World& world, std::string_view name, engine
   return Panel(world, name, parent, {0, 0, 1080, 1920}, colors::kShade, 0);
 }
 
+engine::Entrance& Enters(engine::GameObject& panel, engine::MotionStyle style, float duration) {
+  auto& entrance = panel.AddComponent<engine::Entrance>();
+  entrance.style = style;
+  entrance.duration = duration;
+  // A shade over the whole frame is the panel's own image: it fades, what stands on it moves.
+  const engine::Image* own = panel.GetComponent<engine::Image>();
+  entrance.overShade = own && own->rect.w >= 1080 && own->rect.h >= 1920;
+  return entrance;
+}
+
 engine::GameObject& Card(engine::World& world, std::string_view name, engine::GameObject* parent,
                          engine::Rect rect) {
   return Panel(world, name, parent, rect, colors::kCard, 56);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace helix::ui {
@@ -55,6 +56,10 @@ inline constexpr engine::FontWeight kCaptionWeight = engine::FontWeight::kBold;
 /// A dimmed full-screen backdrop named after a panel: the panel's object, hidden and shown as a
 /// whole, which also keeps taps from reaching what lies under it.
 engine::GameObject& Backdrop(engine::World& world, std::string_view name, engine::GameObject* parent);
+
+/// Lets `panel` come onto the screen with `style` every time it is shown, and fade away when it is
+/// hidden; a panel made by Backdrop() keeps its shade still while its card moves.
+engine::Entrance& Enters(engine::GameObject& panel, engine::MotionStyle style, float duration = 0.34f);
 
 /// An opaque card (a panel's face) in `rect`.
 engine::GameObject& Card(engine::World& world, std::string_view name, engine::GameObject* parent,

@@ -1,7 +1,7 @@
 // The two banner components. Neither listens to the ad layer: what the game shows depends only on
 // what it asked for, so a load that never arrives leaves an empty banner area and nothing else.
-#include "engine/platform/Ads.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "game/Settings.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"

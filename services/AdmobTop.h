@@ -3,9 +3,9 @@
 // One kept instance serves the whole run; a later copy removes its own object at creation.
 #include <cstdint>
 
-#include "engine/platform/AdSdk.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/services/AdSdk.h"
 
 namespace helix {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The middle banner: a 300 × 250 rectangle that takes the top banner's place while certain
 // panels are open. One kept instance serves the whole run.
-#include "engine/platform/AdSdk.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/services/AdSdk.h"
 
 namespace helix {
 

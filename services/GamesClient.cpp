@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/GamesServices.h"
-#include "engine/platform/LocalGamesServices.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesServices.h"
+#include "engine/services/LocalGamesServices.h"
 #include "services/GPGSIds.h"
 
 namespace helix {

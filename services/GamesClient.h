@@ -1,6 +1,6 @@
 #pragma once
 // The games-services client of the run, as both games-services components reach it.
-#include "engine/platform/GamesServicesClient.h"
+#include "engine/services/GamesServicesClient.h"
 
 namespace engine {
 class World;

@@ -16,6 +16,7 @@
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
 
@@ -43,6 +44,11 @@ extern "C" {
 /// The page went out of sight (visibilitychange, pagehide).
 EMSCRIPTEN_KEEPALIVE void HelixWebHidden() {
   if (page && page->game) page->game->HideReport();
+}
+/// The system's wish for less motion changed (1: reduce).
+EMSCRIPTEN_KEEPALIVE void HelixWebReducedMotion(int reduce) {
+  if (page && page->host && page->host->HasWorld())
+    page->host->GetWorld().GetSystem<engine::MotionSystem>().SetReduced(reduce != 0);
 }
 /// The page is in sight again.
 EMSCRIPTEN_KEEPALIVE void HelixWebShown() {

@@ -115,6 +115,14 @@ document.addEventListener('visibilitychange', function () {
 window.addEventListener('pagehide', function () {
   if (Module.calledRun) Module._HelixWebHidden();
 });
+// The system's wish for less motion: read by the game when it starts, and followed when it changes.
+if (typeof matchMedia === 'function') {
+  var reduceMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  var tell = function () {
+    if (Module.calledRun) Module._HelixWebReducedMotion(reduceMotion.matches ? 1 : 0);
+  };
+  if (reduceMotion.addEventListener) reduceMotion.addEventListener('change', tell);
+}
 
 // The page's dump hook: what the scenario runner's "dump" step prints, as an object, and under
 // "page" where the game stands in the canvas.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ bool GameHost::Start() {
   w.GetRandom().Seed(options_.seed);
   w.GetPlatform().SetSystemLanguage(options_.lang);
   w.GetPlatform().SetRunning(options_.platform);
+  w.GetSystem<MotionSystem>().SetReduced(options_.reduceMotion);
   w.GetResources().SetFolder(options_.resources.empty() ? Resources::FindBesideExecutable()
                                                         : options_.resources);
   if (!options_.prefsFile.empty()) w.Prefs().Open(options_.prefsFile);

@@ -42,6 +42,7 @@ struct GameHostOptions {
   std::string lang = "en";          ///< the system language the game is told
   RuntimePlatform platform = RuntimePlatform::kDesktop;  ///< what the platform test reports
   LogEcho echo = LogEcho::kAll;  ///< which engine log lines also go to standard error
+  bool reduceMotion = false;     ///< the player asks for less motion (see engine/ui/MotionSystem.h)
   /// Called once the world is made and the store opened, before the scenes are registered and
   /// the start scene loads (drivers install their backends here); empty: nothing.
   std::function<void(World&)> prepareWorld;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Fresh.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Widgets.h"
 
 namespace engine {
 

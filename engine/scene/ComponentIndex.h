@@ -62,8 +62,10 @@ class ComponentIndex {
       for (const Change* c = changes.begin; c != changes.end && !prune; ++c)
         prune = !c->object.Get() || (c->kinds & kChangeRemoved);
       if (prune) {
+        // A removed object still stands until the frame ends, and no record will say when it
+        // goes: it leaves the index now.
         std::erase_if(entries_, [&](const Entry& e) {
-          if (e.owner) return false;
+          if (const GameObject* o = e.owner.Get(); o && !o->IsRemoved()) return false;
           known_.erase(e.component);
           return true;
         });

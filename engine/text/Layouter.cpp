@@ -133,8 +133,10 @@ Layouter::Layouter(FontSet& fonts, Log& log) : fonts_(fonts), log_(log) {
 }
 
 Layouter::~Layouter() {
-  for (auto& [language, breaker] : lineBreakers_) {
-    if (breaker) ubrk_close(breaker);
+  for (auto* breakers : {&lineBreakers_, &wordBreakers_}) {
+    for (auto& [language, breaker] : *breakers) {
+      if (breaker) ubrk_close(breaker);
+    }
   }
   if (graphemes_) ubrk_close(graphemes_);
   hb_buffer_destroy(buffer_);
@@ -161,7 +163,6 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language) {
       std::strcat(locale, "@lb=strict");
   }
   status = U_ZERO_ERROR;
-  startup::Phase phase("ICU line breaker", language);
   UBreakIterator* breaker = ubrk_open(UBRK_LINE, locale, nullptr, 0, &status);
   if (U_FAILURE(status)) {
     if (breaker) ubrk_close(breaker);
@@ -169,6 +170,23 @@ UBreakIterator* Layouter::LineBreaker(const std::string& language) {
     log_.Error(std::string("text: ICU line breaking unavailable: ") + u_errorName(status));
   }
   lineBreakers_.emplace(language, breaker);
+  return breaker;
+}
+
+UBreakIterator* Layouter::WordBreaker(const std::string& language) {
+  if (auto it = wordBreakers_.find(language); it != wordBreakers_.end()) return it->second;
+  char locale[ULOC_FULLNAME_CAPACITY] = "";
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_forLanguageTag(language.c_str(), locale, sizeof locale, nullptr, &status);
+  if (U_FAILURE(status)) locale[0] = '\0';
+  status = U_ZERO_ERROR;
+  UBreakIterator* breaker = ubrk_open(UBRK_WORD, locale, nullptr, 0, &status);
+  if (U_FAILURE(status)) {
+    if (breaker) ubrk_close(breaker);
+    breaker = nullptr;
+    log_.Error(std::string("text: ICU word breaking unavailable: ") + u_errorName(status));
+  }
+  wordBreakers_.emplace(language, breaker);
   return breaker;
 }
 
@@ -223,7 +241,8 @@ TextLayout Layouter::Layout(std::string_view utf8, const TextStyle& style) {
   for (std::size_t i = 1; i < prefix.size(); ++i) prefix[i] += prefix[i - 1];
 
   const float maxWidth = style.maxWidth > 0 ? static_cast<float>(style.maxWidth) : 0.0f;
-  const std::vector<Range> lineRanges = BreakLines(text, breaks, prefix, maxWidth, out.splitWords);
+  const std::vector<Range> lineRanges =
+      BreakLines(text, breaks, prefix, maxWidth, BreakStyleOf(language), out.splitWords);
   FontId emptyLineFont = fonts_.ForScript(USCRIPT_COMMON, language, style.weight);
   if (emptyLineFont == kNoFont) emptyLineFont = runs.front().font;
 
@@ -419,11 +438,10 @@ void Layouter::Shape(const Utf16Text& text, Range range, Range context, bool rtl
   }
 }
 
-std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
-                                                  const std::string& language) {
+std::vector<Layouter::Break> Layouter::CollectBreaks(UBreakIterator* breaker, const Utf16Text& text,
+                                                     const std::string& language) {
   const auto length = static_cast<std::int32_t>(text.units.size());
   std::vector<Break> breaks;
-  UBreakIterator* breaker = LineBreaker(language);
   UErrorCode status = U_ZERO_ERROR;
   if (breaker) ubrk_setText(breaker, text.units.data(), length, &status);
   if (!breaker || U_FAILURE(status)) {
@@ -444,41 +462,121 @@ std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
   return breaks;
 }
 
+std::vector<Layouter::Break> Layouter::FindBreaks(const Utf16Text& text,
+                                                  const std::string& language) {
+  const auto length = static_cast<std::int32_t>(text.units.size());
+  std::vector<Break> breaks = CollectBreaks(LineBreaker(language), text, language);
+  switch (BreakStyleOf(language)) {
+    case BreakStyle::kJapanese:
+      KeepJapanesePhrases(text, breaks);
+      break;
+    case BreakStyle::kChinese:
+      if (UBreakIterator* words = WordBreaker(language)) {
+        UErrorCode status = U_ZERO_ERROR;
+        ubrk_setText(words, text.units.data(), length, &status);
+        std::vector<std::int32_t> boundaries;
+        for (std::int32_t p = ubrk_first(words); p != kBreakDone && U_SUCCESS(status); p = ubrk_next(words))
+          boundaries.push_back(p);
+        if (U_SUCCESS(status)) KeepChineseWords(text, boundaries, breaks);
+      }
+      break;
+    case BreakStyle::kSpaces:
+      break;
+  }
+  return breaks;
+}
+
 std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
                                                   const std::vector<Break>& breaks,
                                                   const std::vector<float>& prefix,
-                                                  float maxWidth, int& splitWords) {
-  const auto length = static_cast<std::int32_t>(text.units.size());
-  std::vector<Range> lines;
+                                                  float maxWidth, BreakStyle style,
+                                                  int& splitWords) {
+  std::vector<bool> cut;
+  std::vector<Range> lines = FillLines(text, breaks, prefix, maxWidth, splitWords, cut);
+  if (maxWidth <= 0) return lines;
+
   const auto width = [&](std::int32_t begin, std::int32_t end) {
     return prefix[Index(TrimEnd(text, begin, end))] - prefix[Index(begin)];
   };
-  // Greedy: each line takes the last break opportunity that still fits; a stretch with no
-  // opportunity that fits is cut between graphemes instead of overflowing.
+  std::vector<Break> usable;
+  for (const Break& b : breaks)
+    if (!b.hard && !b.fallback) usable.push_back(b);
+  // A paragraph's last line that holds one word (one character, in Chinese and Japanese) takes
+  // some of the line before it, at the break that balances the two best.
+  const auto endsParagraph = [&](std::size_t i) {
+    return i + 1 == lines.size() || std::any_of(breaks.begin(), breaks.end(), [&](const Break& b) {
+             return b.hard && b.at == lines[i].end;
+           });
+  };
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!endsParagraph(i) || endsParagraph(i - 1) || cut[i - 1]) continue;
+    const Range last = lines[i], before = lines[i - 1];
+    if (!IsLoneLastLine(text, usable, style, last.begin, last.end)) continue;
+    std::int32_t best = -1;
+    float bestWidth = 0;
+    for (const Break& b : usable) {
+      if (b.at <= before.begin || b.at >= before.end) continue;
+      const float a = width(before.begin, b.at), z = width(b.at, last.end);
+      if (z > maxWidth || IsLoneLastLine(text, usable, style, b.at, last.end)) continue;
+      const float widest = std::max(a, z);
+      if (best < 0 || widest <= bestWidth) {
+        best = b.at;
+        bestWidth = widest;
+      }
+    }
+    if (best < 0) continue;
+    lines[i - 1].end = best;
+    lines[i].begin = best;
+  }
+  return lines;
+}
+
+std::vector<Layouter::Range> Layouter::FillLines(const Utf16Text& text,
+                                                 const std::vector<Break>& breaks,
+                                                 const std::vector<float>& prefix,
+                                                 float maxWidth, int& splitWords,
+                                                 std::vector<bool>& cut) {
+  const auto length = static_cast<std::int32_t>(text.units.size());
+  std::vector<Range> lines;
+  cut.clear();
+  const auto width = [&](std::int32_t begin, std::int32_t end) {
+    return prefix[Index(TrimEnd(text, begin, end))] - prefix[Index(begin)];
+  };
+  // Greedy: each line takes the last break opportunity that still fits. A stretch with no such
+  // opportunity is cut at the last fallback break that fits (inside a Chinese or Japanese phrase),
+  // else between graphemes, instead of overflowing; either counts as a word cut in two.
   std::int32_t lineStart = 0;
   std::int32_t lastFit = -1;
-  for (const auto [p, hard] : breaks) {
+  std::int32_t lastFallback = -1;
+  const auto end = [&](std::int32_t at, bool isCut) {
+    lines.push_back({lineStart, at});
+    cut.push_back(isCut);
+    if (isCut) ++splitWords;
+    lineStart = at;
+  };
+  for (const Break& b : breaks) {
+    const std::int32_t p = b.at;
     while (maxWidth > 0 && width(lineStart, p) > maxWidth) {
       if (lastFit > lineStart) {
-        lines.push_back({lineStart, lastFit});
-        lineStart = lastFit;
-        continue;
+        end(lastFit, false);
+      } else if (lastFallback > lineStart) {
+        end(lastFallback, true);
+      } else {
+        const std::int32_t at = FitGraphemes(text, prefix, {lineStart, p}, maxWidth);
+        if (at >= p) break;  // one grapheme wider than the line: it overflows
+        end(at, true);
       }
-      const std::int32_t cut = FitGraphemes(text, prefix, {lineStart, p}, maxWidth);
-      if (cut >= p) break;  // one grapheme wider than the line: it overflows
-      ++splitWords;
-      lines.push_back({lineStart, cut});
-      lineStart = cut;
     }
-    if (hard || p == length) {
-      lines.push_back({lineStart, p});
-      lineStart = p;
-      lastFit = -1;
+    if (b.hard || p == length) {
+      end(p, false);
+      lastFit = lastFallback = -1;
+    } else if (b.fallback) {
+      lastFallback = p;
     } else {
       lastFit = p;
     }
   }
-  if (lineStart < length) lines.push_back({lineStart, length});
+  if (lineStart < length) end(length, false);
   return lines;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text/BreakRules.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/TextEngine.h"
 #include "engine/text/Utf8.h"
@@ -51,23 +52,27 @@ class Layouter {
     std::int32_t end;
   };
 
-  struct Break {
-    std::int32_t at;  // UTF-16 index a line may start at
-    bool hard;        // after a line or paragraph separator: a line must start here
-  };
+  using Break = LineBreak;
 
   std::vector<Break> FindBreaks(const Utf16Text& text, const std::string& language);
+  std::vector<Break> CollectBreaks(UBreakIterator* breaker, const Utf16Text& text,
+                                   const std::string& language);
   bool Itemise(const Utf16Text& text, const std::string& language, Weight weight,
                const std::vector<Break>& breaks, std::vector<Run>& runs);
   void Shape(const Utf16Text& text, Range range, Range context, bool rtl, const Run& like,
              std::vector<ShapedGlyph>& out);
   std::vector<Range> BreakLines(const Utf16Text& text, const std::vector<Break>& breaks,
-                                const std::vector<float>& prefix, float maxWidth, int& splitWords);
+                                const std::vector<float>& prefix, float maxWidth, BreakStyle style,
+                                int& splitWords);
+  std::vector<Range> FillLines(const Utf16Text& text, const std::vector<Break>& breaks,
+                               const std::vector<float>& prefix, float maxWidth, int& splitWords,
+                               std::vector<bool>& cut);
   std::int32_t FitGraphemes(const Utf16Text& text, const std::vector<float>& prefix, Range range,
                             float maxWidth);
   bool BuildLine(const Utf16Text& text, const std::vector<Run>& runs, Range range, int pixelSize,
                  FontId emptyLineFont, TextLine& line);
   UBreakIterator* LineBreaker(const std::string& language);
+  UBreakIterator* WordBreaker(const std::string& language);
   float Scale(FontId font, int pixelSize) const;
 
   FontSet& fonts_;
@@ -77,6 +82,7 @@ class Layouter {
   hb_buffer_t* buffer_ = nullptr;
   UBreakIterator* graphemes_ = nullptr;
   std::map<std::string, UBreakIterator*, std::less<>> lineBreakers_;  // by language
+  std::map<std::string, UBreakIterator*, std::less<>> wordBreakers_;  // by language
 };
 
 }  // namespace engine::text

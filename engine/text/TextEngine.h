@@ -91,7 +91,8 @@ struct TextLayout {
   float height = 0;  ///< sum of line heights
   int pixelSize = 0;
   int missingGlyphs = 0;     ///< glyphs drawn as .notdef: no face covers those characters
-  int splitWords = 0;        ///< line ends cut inside a word that alone was wider than the line
+  int splitWords = 0;  ///< line ends cut inside a word (or Chinese or Japanese phrase) that
+                       ///< alone was wider than the line
   bool invalidUtf8 = false;  ///< ill-formed UTF-8 was shown as U+FFFD (one per maximal subpart)
 };
 

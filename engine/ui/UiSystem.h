@@ -22,6 +22,8 @@ class UiSystem : public System {
   Widget* HitTest(float x, float y) const;
   /// Every shown widget in draw order (back to front); valid for the current call.
   std::vector<Widget*> DrawOrder() const;
+  /// The button a press landed on and that is still held, or nullptr; valid for the current call.
+  Button* PressedButton() const { return pressed_.Get(); }
 
  private:
   World& world_;

@@ -6,22 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-/// A rectangle in reference pixels.
-struct Rect {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-  float CenterX() const { return x + w * 0.5f; }
-  float CenterY() const { return y + h * 0.5f; }
-};
-
-/// An RGBA colour, each channel 0 to 1.
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-};
 
 /// Widgets on this layer or above belong to a screen that covers the whole application (a
 /// service's own screen): they are drawn over the banners too.

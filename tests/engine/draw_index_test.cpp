@@ -178,6 +178,14 @@ TEST(ComponentIndexTest, GivesWhatASearchWouldThroughCreationHidingRemovalAndLoa
   w.CreateObject("New").AddComponent<Label>();
   w.FindByName("Label3")->AddComponent<Image>();
   same("removed, replaced, component added");
+  // Read between a removal and the frame's end, as a system does at the end of a frame, then
+  // nothing but creations afterwards: what went must not linger.
+  w.Remove(*w.FindByName("Label4"));
+  index.Shown(w, got);
+  EXPECT_EQ(got, w.FindAll<Widget>()) << "removed, not gone yet";
+  w.Frame(kFrame);
+  w.CreateObject("Newer").AddComponent<Label>();
+  same("gone since it was read, then a newcomer");
   w.LoadSceneNow("A");
   same("loaded again");
 }

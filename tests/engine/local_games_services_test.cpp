@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "engine/platform/GamesServices.h"
-#include "engine/platform/LocalGamesServices.h"
-#include "engine/platform/ServiceScreens.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesServices.h"
+#include "engine/services/LocalGamesServices.h"
+#include "engine/services/ServiceScreens.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 

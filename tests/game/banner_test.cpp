@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/Ads.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "game/Settings.h"
 #include "scenes/Banners.h"
 #include "services/AdmobTop.h"

@@ -2,9 +2,9 @@
 // local client the game ships.
 #include <gtest/gtest.h>
 
-#include "engine/platform/GamesServices.h"
-#include "engine/platform/LocalGamesServices.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesServices.h"
+#include "engine/services/LocalGamesServices.h"
 #include "engine/ui/Widgets.h"
 #include "services/GPGSIds.h"
 #include "services/GamesClient.h"

@@ -2,9 +2,12 @@
 // few short lines, whatever it was given), the documented exit status, and the game going on
 // wherever it can.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +120,86 @@ TEST_F(CommandLineTest, UnusableStoreAndMissingResourcesLeaveTheGamePlayable) {
   };
   EXPECT_EQ(count("keeping preferences in memory only"), 1u) << all.substr(0, 2000);
   EXPECT_EQ(count("resource not found: \"sounds/bounce.wav\""), 1u) << all.substr(0, 2000);
+}
+
+TEST_F(CommandLineTest, PlainLogLinesReachTheTerminalOnlyWhenAskedFor) {
+  // The resource folder is missing: an error line. The play scene's start: a plain one.
+  std::string script = Write("log.sim", "press GameStart\nframes 2\ndump\n");
+  std::string resources = " --resources " + Quoted((folder_ / "no-resources").string()) + " ";
+  struct Case {
+    std::string args;
+    bool plain;
+  } cases[] = {{"", false}, {"--quiet", false}, {"--verbose", true}};
+  for (const Case& c : cases) {
+    Result r = RunSim(c.args + resources + script, folder_);
+    EXPECT_EQ(r.status, 0) << c.args << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find("resource not found"), std::string::npos) << c.args;
+    EXPECT_EQ(r.err.find("Sound : 0") != std::string::npos, c.plain) << c.args << r.err;
+    // The dump keeps every line, whatever reached the terminal.
+    EXPECT_NE(r.out.find("\"Sound : 0\""), std::string::npos) << c.args;
+  }
+}
+
+TEST_F(CommandLineTest, SummaryTellsWhatWasPlayedInsteadOfTheDumps) {
+  std::string resources = "--summary --resources " + Quoted(HELIX_SOURCE_DIR "/resources") + " ";
+  struct Case {
+    std::string script, want;
+  } cases[] = {
+      {"dump\npress GameStart\nbot win\nframes 600\ndump\n",
+       "602 frames played headless (10 s of play), last on the scene \"GameScene\".\n"
+       "Levels played: 4 (1 to 4), 3 completed, 0 lost.\n"
+       "Score: 2 on level 4. Best score: 0.\n"},
+      {"press GameStart\nbot lose\nframes 900\npress MainScnen\nframes 3\n",
+       "907 frames played headless (15 s of play), last on the scene \"MainScene\".\n"
+       "Levels played: 1 (level 1), 0 completed, 1 lost.\n"
+       "Last game's score: 1. Best score: 1.\n"},
+      {"frames 1\n",
+       "1 frame played headless (0 s of play), last on the scene \"MainScene\".\n"
+       "No level played.\n"
+       "Last game's score: 0. Best score: 0.\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunSim(resources + Write("summary.sim", c.script), folder_);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 400);
+    EXPECT_EQ(r.out, c.want) << c.script;
+  }
+}
+
+TEST_F(CommandLineTest, ReadingTheScriptFromATerminalSaysSo) {
+  // Started with no script on a terminal, the runner says what it waits for; the end of input
+  // (Ctrl-D) runs the empty script.
+  int terminal = -1;
+  pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(HELIX_SIM_EXE, HELIX_SIM_EXE, "--resources", HELIX_SOURCE_DIR "/resources",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  bool ended = false;
+  for (int waited = 0; waited < 200 && seen.find("standard input") == std::string::npos; ++waited) {
+    pollfd p{terminal, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[512];
+    ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_NE(seen.find("helix-sim: reading the script from standard input"), std::string::npos)
+      << seen;
+  ASSERT_EQ(write(terminal, "\x04", 1), 1);
+  int status = 0;
+  for (int waited = 0; waited < 200 && !ended; ++waited) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(50'000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(terminal);
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GamesServices.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesServices.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Ads.h"
+#include "engine/services/Ads.h"
 #include "support/Recorder.h"
 
 namespace testing_support {

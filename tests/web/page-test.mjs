@@ -267,7 +267,7 @@ try {
   const englishTexts = texts(d);
   await js('window.helixBeforeReload = true;');
   let picked = await tapButton('LANGUAGEPannelOpen');
-  await waitFrames(5);
+  await waitFrames(40);  // the panel has come to rest
   await screenshot('languages.png');  // the thirty names, each in its own script
   picked = picked && await tapButton('GERMANLANGUAGE');
   await waitFrames(5);

@@ -5,9 +5,9 @@
 #include <map>
 #include <sstream>
 
-#include "engine/platform/Ads.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "WindowFixture.h"
-#include "engine/platform/Ads.h"
 #include "engine/render/gl/Png.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Banners.h"
 #include "services/BannerSwap.h"

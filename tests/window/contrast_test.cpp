@@ -9,20 +9,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SceneDriving.h"
 #include "WindowFixture.h"
-#include "engine/platform/Ads.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
-#include "scenes/Scenes.h"
 
 namespace testing_support {
 namespace {
@@ -68,32 +67,17 @@ class ContrastTest : public RenderTest {
   int WindowHeight() const override { return 1920; }
 
   void Load(const char* scene) {
-    helix::ResetSharedState();
-    world_.reset();  // one world at a time
-    world_ = std::make_unique<engine::World>();
-    world_->GetLog().SetEcho(false);
-    world_->GetResources().SetFolder(std::filesystem::path(HELIX_EXE).parent_path().parent_path() /
-                                     "resources");
-    helix::RegisterScenes(*world_);
-    // The banners stand over everything; without a network they show nothing.
-    world_->GetSystem<engine::AdSystem>().Local()->SetOnline(false);
-    ASSERT_TRUE(world_->LoadSceneNow(scene));
+    ASSERT_TRUE(StartScene(world_, scene));
     Settle();
   }
-  /// What a tap on the first shown button bound to `operation` does.
+  /// What a tap on the first shown button bound to `operation` does, and the time it takes to
+  /// come to rest.
   void Press(const std::string& operation) {
-    for (engine::Button* b : world_->FindAll<engine::Button>())
-      if (b->Operation() == operation) {
-        b->Click();
-        Settle();
-        return;
-      }
-    ADD_FAILURE() << "no shown button calls " << operation;
+    EXPECT_TRUE(testing_support::Press(*world_, operation)) << "no shown button calls " << operation;
+    Settle();
   }
-  /// Long enough for whatever comes onto the screen to have come to rest.
-  void Settle() {
-    for (int i = 0; i < 90; ++i) world_->Frame(1.0 / 60);
-  }
+  /// Long enough for whatever comes onto the screen to have come to rest (confetti included).
+  void Settle() { RunFrames(*world_, 150); }
   engine::World& World() { return *world_; }
 
   struct Finding {

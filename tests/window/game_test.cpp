@@ -39,23 +39,24 @@ const GameCase kCases[] = {
     {"AndroidBackAndBackground",
      {"--platform", "android"},
      "frames 10\nbackground\nforeground\nback\nframes 20\n"},
-    // The panels over the play and over the menu: cards, buttons, pictures and wrapped text.
+    // The panels over the play and over the menu: cards, buttons, pictures and wrapped text, once
+    // they have come to rest (a panel takes up to 0.6 s to come onto the screen).
     {"PauseAndRestartConfirmation",
      {},
-     "frames 5\npress GameStart\nframes 10\npress StopPannel\npress MainRestartBtn\nframes 5\n"},
+     "frames 5\npress GameStart\nframes 10\npress StopPannel\npress MainRestartBtn\nframes 40\n"},
     {"GameHelpSecondPage",
      {},
      "frames 5\npress GameStart\nframes 10\npress StopPannel\npress HelpButton\npress RightHelpBtn\n"
-     "frames 5\n"},
-    {"MenuHelpThirdPage", {}, "frames 5\npress MainHelpButton\npress LeftHelpBtn\nframes 5\n"},
+     "frames 40\n"},
+    {"MenuHelpThirdPage", {}, "frames 5\npress MainHelpButton\npress LeftHelpBtn\nframes 40\n"},
     {"MenuExitConfirmationWithSoundOff",
      {},
-     "frames 5\npress SoundOnButton\npress ExitButton\nframes 5\n"},
+     "frames 5\npress SoundOnButton\npress ExitButton\nframes 40\n"},
     // The games services: their panel, and the service's own screen over everything.
-    {"GamesServicesPanelSignedIn", {}, "frames 5\npress GooglePannelOpen\nframes 5\n"},
+    {"GamesServicesPanelSignedIn", {}, "frames 5\npress GooglePannelOpen\nframes 40\n"},
     {"AchievementsScreenOverTheMenuAndItsBanner",
      {},
-     "frames 5\npress GooglePannelOpen\npress UnlockAchievement_2\npress ShowAchievementUI\nframes 5\n",
+     "frames 5\npress GooglePannelOpen\npress UnlockAchievement_2\npress ShowAchievementUI\nframes 40\n",
      false},
     // The two scenes loaded by name only, which hold no banners.
     {"StageMap", {"--scene", "StageScene"}, "frames 10\n", false},

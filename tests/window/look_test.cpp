@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "engine/platform/Ads.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/Png.h"
+#include "engine/services/Ads.h"
 #include "gameplay/GameManager3.h"
 #include "scenes/Palettes.h"
 #include "scenes/Scenes.h"

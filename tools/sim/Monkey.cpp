@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/LocalGamesServices.h"
+#include "engine/services/LocalGamesServices.h"
 #include "services/GamesClient.h"
 #include "tools/sim/Runner.h"
 

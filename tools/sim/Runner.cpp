@@ -25,6 +25,7 @@ engine::GameHost MakeHost(const RunnerOptions& o) {
               : o.echoErrors ? engine::LogEcho::kErrors
                              : engine::LogEcho::kNone;
   host.prepareWorld = o.prepareWorld;
+  host.reduceMotion = o.reduceMotion;
   return engine::GameHost(std::move(game), std::move(host));
 }
 

@@ -26,6 +26,8 @@ struct RunnerOptions {
   bool echoLog = true;    ///< engine log lines also go to standard error
   std::string program = "helix-sim";  ///< the name that starts every error message
   bool echoErrors = false;  ///< with echoLog off, error lines still go to standard error
+  /// The player asks for less motion (see engine/ui/MotionSystem.h); the dumps are the same.
+  bool reduceMotion = false;
   /// Registers the scenes to run; empty: the game's own.
   std::function<void(engine::World&)> registerScenes;
   /// Called once the world is made, before the start scene loads (the windowed game installs its

@@ -1,7 +1,10 @@
 // helix-sim: runs the game's real scenes headless, driven by a script (see Script.h).
 //
 //   helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]
-//             [--platform desktop|android] [--quiet] [SCRIPT-FILE | --monkey SEED [--frames N]]
+//             [--platform desktop|android] [--verbose] [--summary]
+//             [SCRIPT-FILE | --monkey SEED [--frames N]]
+#include <unistd.h>
+
 #include <charconv>
 #include <csignal>
 #include <iostream>
@@ -10,22 +13,30 @@
 #include <string>
 
 #include "tools/sim/Runner.h"
+#include "tools/sim/Summary.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
-    "                 [--platform desktop|android] [--quiet]\n"
+    "                 [--platform desktop|android] [--verbose] [--summary]\n"
     "                 [SCRIPT-FILE | --monkey SEED [--frames N]]\n"
-    "The script comes from SCRIPT-FILE, or from standard input when none is given. --monkey plays\n"
-    "N frames (default 3600) of random steps chosen from SEED instead, logging each one.\n";
+    "Runs the game's scenes headless. The script comes from SCRIPT-FILE, or from standard input\n"
+    "when none is given. --monkey plays N frames (default 3600) of random steps chosen from SEED\n"
+    "instead, logging each one. The engine's log lines go to standard error only with --verbose\n"
+    "(errors always do); every dump holds them. --summary prints a few lines on the levels\n"
+    "played, the score and the best score at the end instead of the dumps.\n"
+    "--lang sets the system language; a language picked on the menu (stored under\n"
+    "\"LanguageStats\" in the --prefs file) is shown instead, as the game does.\n"
+    "\n"
+    "The script: one step a line, '#' starts a comment.\n";
 
 // SIGTERM or Ctrl-C ends the run the way a quit does: the frame in progress completes and the
 // preference store saves before the runner exits.
 extern "C" void OnStopSignal(int) { sim::RequestStop(); }
 
 int Usage(const std::string& msg) {
-  std::cerr << "helix-sim: " << msg << "\n" << kUsage;
+  std::cerr << "helix-sim: " << msg << "\n" << kUsage << "(--help lists the steps)\n";
   return sim::kExitBadScript;
 }
 
@@ -35,6 +46,10 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnStopSignal);
   std::signal(SIGINT, OnStopSignal);
   sim::RunnerOptions options;
+  // The terminal gets the errors; the plain lines are in every dump (and with --verbose here).
+  options.echoLog = false;
+  options.echoErrors = true;
+  bool summary = false;
   std::string scriptFile;
   std::optional<std::uint64_t> monkeySeed;
   std::optional<long long> monkeyFrames;
@@ -47,12 +62,15 @@ int main(int argc, char** argv) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << sim::StepsHelp();
       return 0;
+    } else if (arg == "--verbose") {
+      options.echoLog = true;
     } else if (arg == "--quiet") {
-      // Quiet keeps the plain lines off the terminal, never the errors.
+      // The plain lines stay off the terminal already; kept for the scripts that still ask.
       options.echoLog = false;
-      options.echoErrors = true;
+    } else if (arg == "--summary") {
+      summary = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--lang" ||
                arg == "--seed" || arg == "--platform") {
       if (!value(v)) return Usage(arg + " needs a value");
@@ -97,6 +115,7 @@ int main(int argc, char** argv) {
   if (monkeyFrames && !monkeySeed) return Usage("--frames goes with --monkey");
   if (monkeySeed) {
     if (!scriptFile.empty()) return Usage("--monkey plays without a script");
+    if (summary) return Usage("--summary goes with a script");
     sim::Runner runner(options, std::cout, std::cerr);
     if (!runner.Start()) return sim::kExitFailure;
     return runner.RunMonkey(*monkeySeed, monkeyFrames.value_or(3600));
@@ -104,6 +123,10 @@ int main(int argc, char** argv) {
 
   std::string text;
   if (scriptFile.empty() || scriptFile == "-") {
+    // Someone who typed the command alone would otherwise face a silent wait.
+    if (isatty(STDIN_FILENO))
+      std::cerr << "helix-sim: reading the script from standard input (Ctrl-D ends it; "
+                   "--help lists the steps)\n";
     std::ostringstream s;
     s << std::cin.rdbuf();
     text = s.str();
@@ -119,7 +142,17 @@ int main(int argc, char** argv) {
     std::cerr << "helix-sim: " << script.error << "\n";
     return sim::kExitBadScript;
   }
-  sim::Runner runner(options, std::cout, std::cerr);
+  if (!summary) {
+    sim::Runner runner(options, std::cout, std::cerr);
+    if (!runner.Start()) return sim::kExitFailure;
+    return runner.Run(script.steps);
+  }
+  sim::PlaySummary play;
+  options.afterFrame = [&play](engine::World& world) { play.Observe(world); };
+  std::ostringstream dumps;  // not shown: the summary stands for them
+  sim::Runner runner(options, dumps, std::cerr);
   if (!runner.Start()) return sim::kExitFailure;
-  return runner.Run(script.steps);
+  int status = runner.Run(script.steps);
+  std::cout << play.Text(runner.GetWorld());
+  return status;
 }

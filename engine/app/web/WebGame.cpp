@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 
 // The page's side (web/pre.js puts these on Module): the browser's storage, the wake lock, the
 // share sheet, new tabs and the reload.
@@ -28,6 +29,9 @@ EM_JS(int, HelixWebCanVibrate, (), {
 });
 EM_JS(void, HelixWebVibrate, (int milliseconds), {
   Module.helixVibrate(milliseconds);
+});
+EM_JS(int, HelixWebPrefersReducedMotion, (), {
+  return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
 // clang-format on
 
@@ -90,6 +94,8 @@ bool WebGame::Attach(GameHost& host) {
   world.GetPlatform().SetBackKey(true);
   if (HelixWebCanVibrate()) world.GetPlatform().SetVibrator(&Vibrate, nullptr);
   stored_ = world.Prefs().Saved();
+  // The player's wish for less motion, as the system states it (the page reports changes).
+  world.GetSystem<MotionSystem>().SetReduced(HelixWebPrefersReducedMotion() != 0);
   return true;
 }
 

@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Startup.h"
-#include "engine/platform/Ads.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/Widgets.h"
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // every pixel, which commutes with blending anything else first.
 #include <algorithm>
 
-#include "engine/ui/Widgets.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 

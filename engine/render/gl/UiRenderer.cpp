@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Startup.h"
 #include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/UiRuns.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Motion.h"
+#include "engine/ui/MotionSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
@@ -39,8 +42,10 @@ Color Scaled(Color c, float k) {
 
 std::vector<Widget*> UiRenderer::DrawOrder(World& world) {
   // The hit-testing system keeps the widgets from frame to frame; a scene without buttons gets it
-  // here, where it only ever orders them.
-  return world.GetSystem<UiSystem>().DrawOrder();
+  // here, where it only ever orders them. Panels on their way out are drawn, never hit.
+  std::vector<Widget*> widgets = world.GetSystem<UiSystem>().DrawOrder();
+  if (const MotionSystem* motion = world.FindSystem<MotionSystem>()) motion->AddLeaving(widgets);
+  return widgets;
 }
 
 const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size_t& index) {
@@ -50,8 +55,9 @@ const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size
     if (!image || !image->icon.empty() || image->color.a < 1) continue;
     const Rect& r = image->rect;
     if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight) continue;
-    // Round corners let what is behind show; a button's face moves when pressed.
-    if (image->cornerRadius > 0) continue;
+    // Round corners let what is behind show; a button's face moves when pressed, and a panel's
+    // face while it comes or goes.
+    if (image->cornerRadius > 0 || !PlacementOf(*image).IsIdentity()) continue;
     bool onButton = false;
     for (const GameObject* o = &image->Object(); o && !onButton; o = o->Parent())
       onButton = o->GetComponent<Button>() != nullptr;
@@ -64,17 +70,19 @@ const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size
 
 namespace {
 
-// A see-through square-cornered image over the whole frame that never moves: the shade behind
-// a panel.
-bool IsShade(const Widget& widget) {
+// A see-through square-cornered image over the whole frame that never moves (it may fade): the
+// shade behind a panel. Its colour as drawn goes to `shade`.
+bool IsShade(const Widget& widget, Color& shade) {
   // Most widgets are small: the cheap test first.
   const Rect& r = widget.rect;
   if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight)
     return false;
   const auto* image = dynamic_cast<const Image*>(&widget);
-  if (!image || !image->icon.empty() || image->color.a <= 0 || image->color.a >= 1 ||
-      image->cornerRadius > 0)
-    return false;
+  if (!image || !image->icon.empty() || image->cornerRadius > 0) return false;
+  Placement place = PlacementOf(*image);
+  shade = image->color;
+  shade.a *= place.alpha;
+  if (shade.a <= 0 || shade.a >= 1 || place.Moves() || place.clipped) return false;
   for (const GameObject* o = &image->Object(); o; o = o->Parent())
     if (o->GetComponent<Button>()) return false;
   return true;
@@ -86,10 +94,9 @@ Tint UiRenderer::FoldShades(const std::vector<Widget*>& widgets, std::size_t fir
   tints_.assign(widgets.size() + 1, Tint{});
   shades_.assign(widgets.size(), false);
   for (std::size_t i = widgets.size(); i-- > first;) {
-    shades_[i] = IsShade(*widgets[i]);
-    tints_[i] = shades_[i]
-                    ? Tint::Of(static_cast<const Image*>(widgets[i])->color).Then(tints_[i + 1])
-                    : tints_[i + 1];
+    Color shade;
+    shades_[i] = IsShade(*widgets[i], shade);
+    tints_[i] = shades_[i] ? Tint::Of(shade).Then(tints_[i + 1]) : tints_[i + 1];
   }
   return tints_[std::min(first, widgets.size())];
 }
@@ -168,8 +175,31 @@ UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
   return look;
 }
 
-void UiRenderer::Push(const Rect& rect, Color color, float radius, float mode, float softness,
-                      const AtlasRegion* region, const Rect* clip) {
+void UiRenderer::Push(const Rect& laidOut, Color color, float radius, float mode, float softness,
+                      const AtlasRegion* region, const Rect* laidOutClip) {
+  // Where the widget's motion draws it (see Motion.h): moved, scaled, faded, cut.
+  Rect rect = laidOut;
+  Rect moved;
+  const Rect* clip = laidOutClip;
+  if (!place_.IsIdentity()) {
+    rect = place_.Apply(laidOut);
+    radius *= place_.s;
+    softness *= place_.s;
+    color.a *= place_.alpha;
+    if (laidOutClip) moved = place_.Apply(*laidOutClip);
+    if (place_.clipped) {
+      Rect cut = laidOutClip ? moved : place_.clip;
+      if (laidOutClip) {
+        float x0 = std::max(cut.x, place_.clip.x), y0 = std::max(cut.y, place_.clip.y);
+        float x1 = std::min(cut.x + cut.w, place_.clip.x + place_.clip.w);
+        float y1 = std::min(cut.y + cut.h, place_.clip.y + place_.clip.h);
+        cut = {x0, y0, x1 - x0, y1 - y0};
+      }
+      if (cut.w <= 0 || cut.h <= 0) return;
+      moved = cut;
+    }
+    if (laidOutClip || place_.clipped) clip = &moved;
+  }
   if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
   color = tint_.Apply(color);
   if (counter_) {
@@ -257,7 +287,8 @@ void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
   bool captioned = false;
   for (const GameObject* child : image.Object().Children()) {
     const Label* label = child->GetComponent<Label>();
-    if (label && !label->Text().empty() && World::Searchable(*child) &&
+    // The caption's own flag: a panel on its way out is hidden as a whole but drawn.
+    if (label && !label->Text().empty() && child->ActiveSelf() && !child->IsRemoved() &&
         label->rect.Contains(r.CenterX(), r.CenterY() - look.dy))
       captioned = true;
   }
@@ -267,12 +298,27 @@ void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
        0, icon);
 }
 
+const Label& UiRenderer::Drawn(const Label& label) {
+  const std::string& shown = ShownText(label);
+  if (&shown == &label.Text()) return label;
+  // A copy of the label with the text its motion shows (a number counting up), kept while it is
+  // drawn so that the text cache draws each number once.
+  StandIn& standIn = standIns_[&label];
+  standIn.used = true;
+  if (!standIn.label || standIn.label->Text() != shown) {
+    standIn.label = std::make_unique<Label>(label);
+    standIn.label->SetText(shown);
+  }
+  return *standIn.label;
+}
+
 void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
                        float scale) {
   for (std::size_t i = first; i < end; ++i) {
     if (shades_[i]) continue;  // folded into what is under it
     tint_ = tints_[i + 1];
     Widget* w = widgets[i];
+    place_ = PlacementOf(*w);
     Look look = LookOf(*w);
     Rect r = Moved(w->rect, look.dy);
     if (auto* image = dynamic_cast<Image*>(w)) {
@@ -283,13 +329,17 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       Color faceColor = Apply(c, face);
       // What lies under an opaque face is only drawn around it.
       Rect underFace = OpaqueInside(r, radius, faceColor);
-      if (button) {
+      // While a panel fades, a face lets what is under it show: its lip and shadow would show
+      // through it, so they come with full opacity.
+      bool solid = place_.alpha >= 0.999f;
+      if (button && solid) {
         Rect lip = Moved(w->rect, kLipDepth);
         Color lipColor = Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim});
         PushUnder(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
                   kShadowSoftness, OpaqueInside(lip, radius, lipColor));
         PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0, underFace);
-      } else if (radius > 0 && c.a >= 1 && (r.w < kReferenceWidth || r.h < kReferenceHeight)) {
+      } else if (!button && solid && radius > 0 && c.a >= 1 &&
+                 (r.w < kReferenceWidth || r.h < kReferenceHeight)) {
         // Panels float a little above what is behind them.
         PushUnder(Moved(r, 10), {0, 0, 0, 0.16f * look.alpha}, radius, shaders::kUiShadow, 22,
                   underFace);
@@ -303,13 +353,14 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       Rect lip = Moved(w->rect, kLipDepth);
       Color lipColor = Apply(Scaled(c, 0.68f), Look{0, 1, 1, look.dim});
       Color faceColor = Apply(c, Plate(look));
-      PushUnder(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
+      if (place_.alpha >= 0.999f) PushUnder(Moved(w->rect, kLipDepth + 4), {0, 0, 0, 0.22f * c.a}, radius, shaders::kUiShadow,
                 kShadowSoftness, OpaqueInside(lip, radius, lipColor));
-      PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0,
-                OpaqueInside(r, radius, faceColor));
+      if (place_.alpha >= 0.999f)
+        PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0,
+                  OpaqueInside(r, radius, faceColor));
       Push(r, faceColor, radius, shaders::kUiRoundedRect);
     } else if (auto* label = dynamic_cast<Label*>(w)) {
-      TextCache::Drawn drawn = text_.Get(*label, scale);
+      TextCache::Drawn drawn = text_.Get(Drawn(*label), scale);
       if (drawn.kind == TextCache::Drawn::kNothing) continue;
       drawn.rect.y += look.dy;
       Color c = Apply(label->color, look);
@@ -333,10 +384,19 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
     } else if (auto* slider = dynamic_cast<Slider*>(w)) {
       float radius = r.h * 0.5f;
       Push(r, Apply(slider->backColor, look), radius, shaders::kUiRoundedRect);
-      float fraction = slider->Fraction();
+      float fraction = ShownFraction(*slider);
       if (fraction > 0) {
         Rect clip{r.x, r.y - 4, r.w * fraction, r.h + 8};
         Push(r, Apply(slider->fillColor, look), radius, shaders::kUiRoundedRect, 0, nullptr, &clip);
+      }
+    } else if (auto* confetti = dynamic_cast<Confetti*>(w)) {
+      for (const Confetti::Piece& p : confetti->Pieces()) {
+        // Paper turning over as it falls: its width swings; it fades at the end of its life.
+        float width = p.w * std::max(0.15f, std::abs(std::cos(p.phase)));
+        float t = p.life > 0 ? p.age / p.life : 1;
+        Color c = Apply(p.color, look);
+        c.a *= t < 0.7f ? 1 : std::max(0.0f, (1 - t) / 0.3f);
+        Push({p.x - width * 0.5f, p.y - p.h * 0.5f, width, p.h}, c, 3, shaders::kUiRoundedRect);
       }
     }
   }
@@ -344,6 +404,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
 
 void UiRenderer::BuildBanners(float scale) {
   buildingBanners_ = true;
+  place_ = {};
   while (bannerCaptions_.size() < banners_.size()) bannerCaptions_.emplace_back().SetText("AD");
   for (std::size_t i = 0; i < banners_.size(); ++i) {
     const Rect& r = banners_[i];
@@ -392,6 +453,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
     BuildBanners(scale);
     Build(widgets, over, widgets.size(), scale);
     tint_ = {};
+    place_ = {};
   };
   {
     startup::Phase phase("interface: widgets");
@@ -401,6 +463,8 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   // frame is built once more against the new atlas.
   if (atlas_.TextGeneration() != generation) build();
   text_.EndFrame();
+  for (auto it = standIns_.begin(); it != standIns_.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : standIns_.erase(it);
   tints_.clear();
   shades_.clear();
   if (instances_.empty()) return;

@@ -11,6 +11,8 @@
 // Banner ads stand over everything, as the ad SDK's views stand over the game's surface: each is
 // drawn as a placeholder card (light, with a thin border and "AD" in the middle).
 #include <deque>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/GlProgram.h"
@@ -18,6 +20,7 @@
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/Tint.h"
 #include "engine/render/gl/UiAtlas.h"
+#include "engine/ui/Motion.h"
 
 namespace engine {
 
@@ -82,6 +85,8 @@ class UiRenderer {
   };
 
   Look LookOf(const Widget& widget) const;
+  /// `label`, or a stand-in with the text its motion shows instead; valid for the frame.
+  const Label& Drawn(const Label& label);
   void Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
              float pixelsPerReference);
   void BuildBanners(float pixelsPerReference);
@@ -107,6 +112,7 @@ class UiRenderer {
   std::vector<Tint> tints_;
   std::vector<bool> shades_;
   Tint tint_;  // of the widget being built
+  Placement place_;  // where the widget being built is drawn
   OverdrawCounter* counter_ = nullptr;
   bool buildingBanners_ = false;
   GLuint array_ = 0, buffer_ = 0;
@@ -117,6 +123,11 @@ class UiRenderer {
   std::vector<Rect> banners_;
   // One caption per banner card, kept so that the text cache draws each "AD" once.
   std::deque<Label> bannerCaptions_;
+  struct StandIn {
+    std::unique_ptr<Label> label;
+    bool used = false;
+  };
+  std::unordered_map<const Label*, StandIn> standIns_;
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GamesServicesClient.h"
-#include "engine/platform/GamesServicesStore.h"
+#include "engine/services/GamesServicesClient.h"
+#include "engine/services/GamesServicesStore.h"
 
 namespace engine {
 

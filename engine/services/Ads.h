@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/AdSdk.h"
-#include "engine/platform/LocalAdSdk.h"
 #include "engine/scene/System.h"
+#include "engine/services/AdSdk.h"
+#include "engine/services/LocalAdSdk.h"
 
 namespace engine {
 

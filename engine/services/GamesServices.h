@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/GamesServicesClient.h"
 #include "engine/scene/System.h"
+#include "engine/services/GamesServicesClient.h"
 
 namespace engine {
 

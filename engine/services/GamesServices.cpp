@@ -1,4 +1,4 @@
-#include "engine/platform/GamesServices.h"
+#include "engine/services/GamesServices.h"
 
 #include <exception>
 #include <string>

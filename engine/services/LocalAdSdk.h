@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AdSdk.h"
+#include "engine/services/AdSdk.h"
 
 namespace engine {
 

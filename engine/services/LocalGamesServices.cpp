@@ -1,10 +1,10 @@
-#include "engine/platform/LocalGamesServices.h"
+#include "engine/services/LocalGamesServices.h"
 
 #include <cmath>
 
-#include "engine/platform/GamesServices.h"
-#include "engine/platform/ServiceScreens.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesServices.h"
+#include "engine/services/ServiceScreens.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Ads.h"
+#include "engine/services/Ads.h"
 
 namespace engine {
 

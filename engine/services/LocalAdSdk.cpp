@@ -1,4 +1,4 @@
-#include "engine/platform/LocalAdSdk.h"
+#include "engine/services/LocalAdSdk.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/GamesServicesStore.h"
+#include "engine/services/GamesServicesStore.h"
 
 #include <sqlite3.h>
 

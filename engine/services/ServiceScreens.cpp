@@ -1,8 +1,9 @@
-#include "engine/platform/ServiceScreens.h"
+#include "engine/services/ServiceScreens.h"
 
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   World& w = world_;
   GameObject& root = w.CreateObject("ServicesScreen");
   AddImage(root, {0, 0, 1080, 1920}, kShade, 0);  // catches every tap beneath the screen
+  // It pops up over the game; closing takes it away at once (its objects go with it).
+  auto& entrance = root.AddComponent<Entrance>();
+  entrance.overShade = true;
+  entrance.duration = 0.3f;
   constexpr float kCardX = 90, kCardW = 900, kRowH = 130, kGap = 22;
   std::size_t shownRows = std::min<std::size_t>(rows.size(), 9);
   float cardH = 420 + static_cast<float>(shownRows) * (kRowH + kGap) + (note.empty() ? 0 : 140);
