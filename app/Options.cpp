@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef __ANDROID__
+#include "automation/Script.h"
+#endif
+
 namespace helix::app {
 
 const char* const kUsage =
@@ -21,6 +25,16 @@ const char* const kUsage =
     "--reduce-motion turns the interface's motion into cuts and keeps effects small.\n";
 
 namespace {
+
+// A value from the command line, quoted for a message as helix-sim quotes it: escapes keep a
+// terminal from obeying control characters or broken UTF-8 in it. (A phone has no command line.)
+std::string Shown(const std::string& value) {
+#ifdef __ANDROID__
+  return "\"" + value + "\"";
+#else
+  return sim::Quote(value);
+#endif
+}
 
 template <class T>
 bool Number(const std::string& text, T& out) {
@@ -70,28 +84,28 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (arg == "--screenshot") o.screenshot = v;
       if (arg == "--seed") {
         std::uint64_t seed = 0;
-        if (!Number(v, seed)) return fail("malformed seed \"" + v + "\"");
+        if (!Number(v, seed)) return fail("malformed seed " + Shown(v));
         o.seed = seed;
       }
       if (arg == "--frames" && (!Number(v, o.frames) || o.frames < 0))
-        return fail("malformed frame count \"" + v + "\"");
+        return fail("malformed frame count " + Shown(v));
       if (arg == "--platform") {
         if (v == "android") {
           o.platform = engine::RuntimePlatform::kAndroid;
         } else if (v == "desktop") {
           o.platform = engine::RuntimePlatform::kDesktop;
         } else {
-          return fail("platform must be desktop or android");
+          return fail("platform must be desktop or android, not " + Shown(v));
         }
       }
       if (arg == "--size") {
         auto x = v.find('x');
         if (x == std::string::npos || !Number(v.substr(0, x), o.width) ||
             !Number(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
-          return fail("size must be WIDTHxHEIGHT, as in 540x960");
+          return fail("size must be WIDTHxHEIGHT, as in 540x960, not " + Shown(v));
       }
     } else {
-      return fail("unknown option " + arg);
+      return fail("unknown option " + Shown(arg));
     }
   }
   return true;

@@ -3,6 +3,7 @@
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -16,7 +17,7 @@
 #include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/World.h"
-#include "game/Game.h"
+#include "scenes/Game.h"
 #ifdef __ANDROID__
 #include "app/AndroidApp.h"
 #else
@@ -66,6 +67,18 @@ int Run(int argc, char** argv) {
     script = sim::ParseScript(text);
     if (!script.ok()) {
       std::cerr << "helix: " << script.error << "\n";
+      return kExitBadCommand;
+    }
+  }
+  // Said before the run rather than after it: a pipe or a device in the screenshot's place would
+  // hold the game at the end waiting for a reader, or take a picture nobody keeps.
+  if (!options.screenshot.empty()) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(options.screenshot, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      std::cerr << "helix: cannot write the screenshot "
+                << sim::Quote(options.screenshot, sim::kQuotedPathBytes)
+                << ": it is not a regular file\n";
       return kExitBadCommand;
     }
   }
@@ -159,7 +172,8 @@ int Run(int argc, char** argv) {
   }
 #ifndef __ANDROID__
   if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
-    std::cerr << "helix: cannot write the screenshot " << options.screenshot << "\n";
+    std::cerr << "helix: cannot write the screenshot "
+              << sim::Quote(options.screenshot, sim::kQuotedPathBytes) << "\n";
     if (status == kExitOk) status = kExitCannotStart;
   }
   if (options.stats) std::cout << helix::app::StatsLine(*window) << "\n";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "automation/Utf8.h"
 #include "engine/core/Compat.h"
 
 namespace sim {
@@ -48,7 +49,8 @@ const Json* Json::Find(std::string_view path) const {
 namespace {
 void Escape(std::string& out, std::string_view s) {
   out += '"';
-  for (char ch : s) {
+  for (std::size_t at = 0; at < s.size(); ++at) {
+    char ch = s[at];
     auto c = static_cast<unsigned char>(ch);
     switch (c) {
       case '"': out += "\\\""; break;
@@ -61,8 +63,18 @@ void Escape(std::string& out, std::string_view s) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
+        } else if (c < 0x80) {
+          out += ch;
+        } else if (std::size_t n = Utf8Length(s, at); n > 0) {
+          out.append(s.substr(at, n));  // UTF-8 passes through as it is
+          at += n - 1;
         } else {
-          out += ch;  // UTF-8 passes through as it is
+          // A byte that is no part of any character (a folder named in another encoding, a
+          // damaged file) cannot stand in JSON text: it is written as the four characters \xHH,
+          // as the log and the runner's messages write such bytes.
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\\\x%02x", c);
+          out += buf;
         }
     }
   }
@@ -295,6 +307,158 @@ class Parser {
 };
 
 }  // namespace
+
+namespace {
+
+// A checker that follows RFC 8259's grammar to the letter, for tests and fuzzers to hold every
+// dump to it.
+class Validator {
+ public:
+  explicit Validator(std::string_view text) : s_(text) {}
+
+  bool Run(std::string* error) {
+    Space();
+    bool ok = Value(0);
+    Space();
+    if (ok && at_ != s_.size()) ok = Fail("text after the value");
+    if (!ok && error) *error = why_ + " at offset " + std::to_string(at_);
+    return ok;
+  }
+
+ private:
+  bool Fail(const char* why) {
+    why_ = why;
+    return false;
+  }
+  bool More() const { return at_ < s_.size(); }
+  char Peek() const { return s_[at_]; }
+  void Space() {
+    while (More() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')) ++at_;
+  }
+  bool Literal(std::string_view word) {
+    if (s_.substr(at_, word.size()) != word) return Fail("unknown word");
+    at_ += word.size();
+    return true;
+  }
+  bool Digits() {
+    std::size_t start = at_;
+    while (More() && Peek() >= '0' && Peek() <= '9') ++at_;
+    return at_ > start;
+  }
+  bool Number() {
+    if (More() && Peek() == '-') ++at_;
+    if (More() && Peek() == '0') {
+      ++at_;
+    } else if (!More() || Peek() < '1' || Peek() > '9' || !Digits()) {
+      return Fail("malformed number");
+    }
+    if (More() && Peek() == '.' && (++at_, !Digits())) return Fail("malformed fraction");
+    if (More() && (Peek() == 'e' || Peek() == 'E')) {
+      ++at_;
+      if (More() && (Peek() == '+' || Peek() == '-')) ++at_;
+      if (!Digits()) return Fail("malformed exponent");
+    }
+    return true;
+  }
+  bool Hex4(unsigned& code) {
+    if (at_ + 4 > s_.size()) return Fail("short \\u escape");
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+      char c = s_[at_++];
+      unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                                              : 16u;
+      if (digit == 16) return Fail("malformed \\u escape");
+      code = code * 16 + digit;
+    }
+    return true;
+  }
+  bool String() {
+    ++at_;  // the opening quote
+    while (More() && Peek() != '"') {
+      auto c = static_cast<unsigned char>(Peek());
+      if (c < 0x20) return Fail("a control character inside a string");
+      if (c >= 0x80) {
+        std::size_t n = Utf8Length(s_, at_);
+        if (n == 0) return Fail("ill-formed UTF-8");
+        at_ += n;
+        continue;
+      }
+      ++at_;
+      if (c != '\\') continue;
+      if (!More()) break;
+      char e = s_[at_++];
+      if (e == 'u') {
+        unsigned code = 0;
+        if (!Hex4(code)) return false;
+        if (code >= 0xDC00 && code <= 0xDFFF) return Fail("a lone low surrogate");
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          unsigned low = 0;
+          if (s_.substr(at_, 2) != "\\u" || (at_ += 2, !Hex4(low)) || low < 0xDC00 || low > 0xDFFF)
+            return Fail("a lone high surrogate");
+        }
+      } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+        return Fail("an unknown escape");
+      }
+    }
+    if (!More()) return Fail("unterminated string");
+    ++at_;
+    return true;
+  }
+  bool Value(int depth) {
+    if (depth > 512) return Fail("nesting too deep");
+    if (!More()) return Fail("unexpected end");
+    char c = Peek();
+    if (c == '"') return String();
+    if (c == '{' || c == '[') {
+      char close = c == '{' ? '}' : ']';
+      ++at_;
+      Space();
+      if (More() && Peek() == close) {
+        ++at_;
+        return true;
+      }
+      for (;;) {
+        Space();
+        if (c == '{') {
+          if (!More() || Peek() != '"') return Fail("expected a key");
+          if (!String()) return false;
+          Space();
+          if (!More() || Peek() != ':') return Fail("expected ':'");
+          ++at_;
+          Space();
+        }
+        if (!Value(depth + 1)) return false;
+        Space();
+        if (More() && Peek() == ',') {
+          ++at_;
+          continue;
+        }
+        if (More() && Peek() == close) {
+          ++at_;
+          return true;
+        }
+        return Fail(c == '{' ? "expected ',' or '}'" : "expected ',' or ']'");
+      }
+    }
+    if (c == 't') return Literal("true");
+    if (c == 'f') return Literal("false");
+    if (c == 'n') return Literal("null");
+    if (c == '-' || (c >= '0' && c <= '9')) return Number();
+    return Fail("unexpected character");
+  }
+
+  std::string_view s_;
+  std::size_t at_ = 0;
+  std::string why_;
+};
+
+}  // namespace
+
+bool Json::Valid(std::string_view text, std::string* error) {
+  return Validator(text).Run(error);
+}
 
 std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
   return Parser(text).Run(error);

@@ -48,6 +48,10 @@ class Json {
 
   /// Compact text on one line.
   std::string Dump() const;
+  /// True when `text` is exactly one JSON text as RFC 8259 writes it, in well-formed UTF-8 (no
+  /// raw control characters, no escapes but the standard ones, surrogate escapes in pairs);
+  /// otherwise false with the reason and its offset in `error`. Parse() is more forgiving.
+  static bool Valid(std::string_view text, std::string* error = nullptr);
   /// Parses `text`; on failure returns nullopt and a message in `error`.
   static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 

@@ -1,14 +1,19 @@
 #include "automation/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Compat.h"
+#include "automation/Utf8.h"
 
 namespace sim {
 
@@ -31,10 +36,16 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseFloat(const std::string& s, float& out) {
+// Empty when `s` is a finite number that a float holds; else what is wrong with it.
+std::string ParseFloat(const std::string& s, float& out) {
   // from_chars ignores the locale, so "1.5" means the same on every machine.
   auto [p, ec] = engine::compat::FromChars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  if (p != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return "malformed number " + Quote(s);
+  // A well-formed number too large or too small for a float (1e39, 1e-320) is not malformed.
+  if (ec == std::errc::result_out_of_range) return "number " + Quote(s) + " out of range";
+  if (!std::isfinite(out)) return "malformed number " + Quote(s) + " (a finite number)";
+  return {};
 }
 
 struct StepShape {
@@ -75,18 +86,6 @@ constexpr StepShape kSteps[] = {
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
 constexpr int kMaxFrames = 1'000'000;
 
-// Bytes in the UTF-8 sequence starting at `at`, or 0 when it is not a whole, valid one.
-std::size_t Utf8Length(std::string_view s, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = byte(at);
-  std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                  : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-  if (n == 0 || at + n > s.size()) return 0;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((byte(at + i) & 0xC0u) != 0x80u) return 0;
-  return n;
-}
-
 }  // namespace
 
 std::string StepsHelp() {
@@ -105,11 +104,11 @@ std::string StepsHelp() {
   return out;
 }
 
-std::string Quote(std::string_view word) {
+std::string Quote(std::string_view word, std::size_t maxBytes) {
   constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   std::size_t at = 0;
-  while (at < word.size() && at < kQuotedBytes) {
+  while (at < word.size() && at < maxBytes) {
     auto byte = static_cast<unsigned char>(word[at]);
     std::size_t n = Utf8Length(word, at);
     if (byte == '"' || byte == '\\') {
@@ -121,7 +120,9 @@ std::string Quote(std::string_view word) {
       out += "\\t";
     } else if (byte == '\r') {
       out += "\\r";
-    } else if (n == 0 || byte < 0x20 || byte == 0x7F) {
+    } else if (n == 0 || byte < 0x20 || byte == 0x7F ||
+               (byte == 0xC2 && static_cast<unsigned char>(word[at + 1]) < 0xA0)) {
+      // Broken UTF-8, and control characters (C1's included: a terminal obeys those too).
       out += "\\x";
       out += kHex[byte >> 4u];
       out += kHex[byte & 0xFu];
@@ -137,27 +138,67 @@ std::string Quote(std::string_view word) {
   return out;
 }
 
-bool ReadScriptFile(const std::string& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) {
-    error = "cannot read script " + file + ": no such file";
-    return false;
+namespace {
+
+// Reads `fd` to its end into `text`, refusing more than kMaxScriptBytes.
+bool ReadCapped(int fd, const std::string& what, std::string& text, std::string& error) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + what + ": " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
+      error = what + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
+              " MiB, more than any script needs";
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  // A folder opens as a stream that reads nothing, which would run an empty script as success.
-  if (std::filesystem::is_directory(status)) {
-    error = "cannot read script " + file + ": it is a folder";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) {
-    error = "cannot read script " + file;
-    return false;
-  }
-  text = bytes.str();
+  text = std::move(bytes);
   return true;
+}
+
+}  // namespace
+
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error) {
+  const std::string what = "script " + Quote(file, kQuotedPathBytes);
+  // Opened without waiting: a pipe with nobody writing to it would otherwise hold the run here
+  // for ever, before the checks below could turn it away.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read " + what + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno));
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (!ok) {
+    error = "cannot read " + what + ": " + std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    // A folder would read as nothing and run an empty script as success.
+    error = "cannot read " + what + ": it is a folder";
+    ok = false;
+  } else if (!S_ISREG(info.st_mode)) {
+    // A device or a pipe may never end (/dev/zero) or never begin.
+    error = "cannot read " + what + ": it is not a regular file (give - to read standard input)";
+    ok = false;
+  } else if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
+    error = what + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
+            " MiB, more than any script needs";
+    ok = false;
+  } else {
+    ok = ReadCapped(fd, what, text, error);
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool ReadScriptStandardInput(std::string& text, std::string& error) {
+  return ReadCapped(STDIN_FILENO, "the script on standard input", text, error);
 }
 
 ParsedScript ParseScript(std::string_view text) {
@@ -194,9 +235,10 @@ ParsedScript ParseScript(std::string_view text) {
     Step step;
     step.kind = shape->kind;
     step.line = lineNo;
+    std::string bad;
     auto number = [&](std::size_t i, float& v) {
-      if (!ParseFloat(w[i], v)) return false;
-      return true;
+      bad = ParseFloat(w[i], v);
+      return bad.empty();
     };
     switch (shape->kind) {
       case StepKind::kFrames:
@@ -210,20 +252,20 @@ ParsedScript ParseScript(std::string_view text) {
         step.word = w[1];
         break;
       case StepKind::kTap:
-        if (!number(1, step.x)) return fail("malformed number " + Quote(w[1]));
-        if (!number(2, step.y)) return fail("malformed number " + Quote(w[2]));
+        if (!number(1, step.x)) return fail(bad);
+        if (!number(2, step.y)) return fail(bad);
         if (step.x < 0 || step.x >= 1080 || step.y < 0 || step.y >= 1920)
           return fail("tap outside the 1080x1920 frame");
         break;
       case StepKind::kDrag:
-        if (!number(1, step.x)) return fail("malformed number " + Quote(w[1]));
+        if (!number(1, step.x)) return fail(bad);
         if (!ParseInt(w[2], step.count) || step.count < 1 || step.count > kMaxFrames)
           return fail("malformed frame count " + Quote(w[2]) + " (a whole number from 1 up)");
         break;
       case StepKind::kTilt:
-        if (!number(1, step.x)) return fail("malformed number " + Quote(w[1]));
-        if (!number(2, step.y)) return fail("malformed number " + Quote(w[2]));
-        if (!number(3, step.z)) return fail("malformed number " + Quote(w[3]));
+        if (!number(1, step.x)) return fail(bad);
+        if (!number(2, step.y)) return fail(bad);
+        if (!number(3, step.z)) return fail(bad);
         break;
       case StepKind::kPlatform:
         if (w[1] != "desktop" && w[1] != "android")

@@ -31,17 +31,25 @@ struct ParsedScript {
 /// byte-order mark at the start is skipped.
 ParsedScript ParseScript(std::string_view text);
 
+/// Longest script read, in bytes: far beyond any real one, short of what would exhaust memory.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 /// Reads a script file into `text`; false with a message in `error` when `file` is missing,
-/// unreadable or not a regular file (a folder, say).
+/// unreadable, not a regular file (a folder, a device, a pipe) or longer than kMaxScriptBytes.
+/// Never waits for a pipe's writer.
 bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
+/// Reads the script on standard input (a pipe or a terminal, on purpose) to its end; false with
+/// a message past kMaxScriptBytes or on a read error.
+bool ReadScriptStandardInput(std::string& text, std::string& error);
 
 /// The steps, one a line with what each does, as --help lists them.
 std::string StepsHelp();
 
 /// Longest part of a word that a message quotes back, in bytes.
 inline constexpr std::size_t kQuotedBytes = 40;
-/// `word` in double quotes for a message: at most kQuotedBytes of it (then "..."), with quotes,
-/// backslashes, control bytes and broken UTF-8 escaped ("\"", "\\", "\n", "\x00").
-std::string Quote(std::string_view word);
+/// Longest part of a file name that a message quotes back, in bytes.
+inline constexpr std::size_t kQuotedPathBytes = 1024;
+/// `word` in double quotes for a message: at most `maxBytes` of it (then "..."), with quotes,
+/// backslashes, control characters and broken UTF-8 escaped ("\"", "\\", "\n", "\x00").
+std::string Quote(std::string_view word, std::size_t maxBytes = kQuotedBytes);
 
 }  // namespace sim

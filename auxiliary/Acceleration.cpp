@@ -1,7 +1,7 @@
 #include "auxiliary/Acceleration.h"
 
 #include "engine/scene/World.h"
-#include "screens/Panels.h"
+#include "game/Panels.h"
 
 namespace helix {
 

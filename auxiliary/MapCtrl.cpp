@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/scene/World.h"
-#include "scenes/Scenes.h"
-#include "screens/Panels.h"
-#include "screens/PrefKeys.h"
+#include "game/Panels.h"
+#include "game/PrefKeys.h"
+#include "game/SceneNames.h"
 
 namespace helix {
 

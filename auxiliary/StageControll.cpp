@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/scene/World.h"
-#include "scenes/Scenes.h"
-#include "screens/PrefKeys.h"
+#include "game/PrefKeys.h"
+#include "game/SceneNames.h"
 
 namespace helix {
 

@@ -5,9 +5,9 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/PrefKeys.h"
 #include "gameplay/HelixManager.h"
 #include "screens/GameManager.h"
-#include "screens/PrefKeys.h"
 
 namespace helix {
 

@@ -6,10 +6,10 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/PrefKeys.h"
 #include "localisation/CSVReader.h"
 #include "localisation/Languages.h"
 #include "localisation/TableText.h"
-#include "screens/PrefKeys.h"
 #include "services/AndroidShare.h"
 
 namespace helix {

@@ -4,11 +4,11 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/Panels.h"
+#include "game/PrefKeys.h"
 #include "localisation/CSVReader.h"
 #include "localisation/Languages.h"
 #include "localisation/TableText.h"
-#include "screens/Panels.h"
-#include "screens/PrefKeys.h"
 #include "services/AppRestart.h"
 
 namespace helix {

@@ -2,8 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
-#include "screens/Panels.h"
-#include "screens/PrefKeys.h"
+#include "game/Panels.h"
+#include "game/PrefKeys.h"
 #include "screens/ScreenSetUp.h"
 
 namespace helix {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/scene/World.h"
-#include "screens/Panels.h"
-#include "screens/PrefKeys.h"
+#include "game/Panels.h"
+#include "game/PrefKeys.h"
 #include "services/GPGSIds.h"
 #include "services/GamesClient.h"
 

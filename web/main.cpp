@@ -18,7 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/MotionSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/Game.h"
+#include "scenes/Game.h"
 
 namespace {
 

@@ -40,6 +40,7 @@ std::optional<AudioClip> DecodeWav(std::string_view b, std::string name, Log& lo
   std::uint16_t channels = 0, bits = 0, format = 0;
   std::uint32_t rate = 0;
   std::string_view data;
+  bool haveFormat = false, haveData = false;
   for (std::size_t at = 12; at + 8 <= b.size();) {
     std::string_view id = b.substr(at, 4);
     std::uint32_t size = ReadU32(b, at + 4);
@@ -47,15 +48,20 @@ std::optional<AudioClip> DecodeWav(std::string_view b, std::string name, Log& lo
     if (size > b.size() - body) return fail("a chunk runs past the end of the file");
     if (id == "fmt ") {
       if (size < 16) return fail("short format chunk");
+      haveFormat = true;
       format = ReadU16(b, body);
       channels = ReadU16(b, body + 2);
       rate = ReadU32(b, body + 4);
       bits = ReadU16(b, body + 14);
     } else if (id == "data") {
+      haveData = true;
       data = b.substr(body, size);
     }
     at = body + size + (size & 1u);
   }
+  if (!haveFormat) return fail("no format chunk");
+  // Without one there are no samples at all: a file cut short or not a clip, not a silent one.
+  if (!haveData) return fail("no data chunk");
   if (format != 1 || bits != 16) return fail("only 16-bit PCM is supported");
   if (channels != 1 && channels != 2) return fail("only mono and stereo are supported");
   if (rate < 8000 || rate > 192000) return fail("unusual sample rate");

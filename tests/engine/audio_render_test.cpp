@@ -129,6 +129,10 @@ TEST(AudioTest, WavRoundTripAndDamagedFilesAreRefused) {
     EXPECT_FALSE(DecodeWav(bad, "bad", log));
   }
   EXPECT_EQ(log.Lines().size(), 4u);
+  // The header and the format but no samples at all: refused, not taken for a silent clip.
+  EXPECT_FALSE(DecodeWav(bytes.substr(0, 36), "cut", log));
+  ASSERT_EQ(log.Lines().size(), 5u);
+  EXPECT_NE(log.Lines().back().text.find("no data chunk"), std::string::npos) << log.Lines().back().text;
 }
 
 TEST(RenderTest, OwnMaterialCopyIsNamedAfterTheAssetAndCopiesShareOnlyTheAsset) {

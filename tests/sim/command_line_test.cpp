@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,10 +37,11 @@ struct Result {
   std::string out, err;
 };
 
-Result RunSim(const std::string& args, const fs::path& folder) {
+Result RunSim(const std::string& args, const fs::path& folder,
+              const std::string& input = "/dev/null") {
   fs::path out = folder / "stdout", err = folder / "stderr";
   std::string command = Quoted(HELIX_SIM_EXE) + " " + args + " >" + Quoted(out.string()) + " 2>" +
-                        Quoted(err.string()) + " </dev/null";
+                        Quoted(err.string()) + " <" + Quoted(input);
   int raw = std::system(command.c_str());
   Result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -58,6 +60,10 @@ class CommandLineTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    return Quoted((folder_ / name).string());
+  }
+  std::string Fifo(const std::string& name) {
+    ::mkfifo((folder_ / name).c_str(), 0600);
     return Quoted((folder_ / name).string());
   }
   fs::path folder_;
@@ -83,6 +89,10 @@ TEST_F(CommandLineTest, BadCommandLinesAndScriptsAreRefusedClearly) {
       {Write("nul.sim", std::string("frames 1\nfr\0mes 2\n", 19)), 2,
        "line 2: unknown step \"fr\\x00mes\""},
       {"--scene Nowhere " + Write("b.sim", "dump\n"), 1, "no scene named \"Nowhere\""},
+      // Files that are no script: a device that never ends, a pipe nobody writes to.
+      {"/dev/zero", 2, "it is not a regular file (give - to read standard input)"},
+      {Fifo("pipe.sim"), 2, "it is not a regular file"},
+      {Write("tiny.sim", "tap 1e-320 5\n"), 2, "line 1: number \"1e-320\" out of range"},
   };
   for (const Case& c : cases) {
     Result r = RunSim(resources + c.args, folder_);
@@ -91,6 +101,21 @@ TEST_F(CommandLineTest, BadCommandLinesAndScriptsAreRefusedClearly) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << " gave:\n" << r.err.substr(0, 400);
     EXPECT_LT(r.err.size(), 1200u) << shown;
   }
+}
+
+TEST_F(CommandLineTest, StandardInputIsReadOnPurposeAndWithinTheLimit) {
+  std::string resources = "--resources " + Quoted(HELIX_SOURCE_DIR "/resources");
+  std::ofstream(folder_ / "in.sim") << "frames 2\ndump\n";
+  Result r = RunSim(resources + " -", folder_, (folder_ / "in.sim").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"frame\":2"), std::string::npos) << r.out.substr(0, 200);
+
+  std::ofstream(folder_ / "huge.sim").close();
+  fs::resize_file(folder_ / "huge.sim", (std::uintmax_t{16} << 20) + 1);
+  r = RunSim(resources, folder_, (folder_ / "huge.sim").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the script on standard input is longer than 16 MiB"), std::string::npos)
+      << r.err.substr(0, 400);
 }
 
 TEST_F(CommandLineTest, ScriptWithAByteOrderMarkRuns) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/ui/Widgets.h"
 #include "support/TempFolder.h"
 
@@ -326,6 +327,76 @@ TEST(JsonTest, RoundTripsWhatDumpsHold) {
   std::string error;
   EXPECT_FALSE(Json::Parse("{\"a\":", &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Names and texts from outside may be any bytes; the dump stays valid JSON: well-formed UTF-8
+// passes as it is, every other byte becomes the text \xHH.
+TEST(JsonTest, BytesThatAreNoUtf8AreEscapedSoEveryDumpIsValid) {
+  struct Case {
+    std::string raw, shown;
+  } cases[] = {
+      {"\xFF" "A", "\\xffA"},
+      {"dir\xFF\xFE", "dir\\xff\\xfe"},
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},            // a surrogate
+      {"\xC0\xAF", "\\xc0\\xaf"},                      // an overlong slash
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"cut \xE2\x82", "cut \\xe2\\x82"},
+  };
+  for (const Case& c : cases) {
+    Json j = Json::Object();
+    j.Set(c.raw, c.raw);
+    std::string text = j.Dump(), error;
+    EXPECT_TRUE(Json::Valid(text, &error)) << text << ": " << error;
+    auto back = Json::Parse(text);
+    ASSERT_TRUE(back) << text;
+    ASSERT_EQ(back->Members().size(), 1u);
+    EXPECT_EQ(back->Members()[0].first, c.shown);
+    EXPECT_EQ(back->Members()[0].second.AsString(), c.shown);
+  }
+}
+
+TEST(JsonTest, ValidHoldsTextToTheLetterOfTheStandard) {
+  for (const char* good : {"{}", "[]", "0", "-0.5e+3", "\"\\u00e9\\ud83d\\ude00\"", " [1, {\"a\": null}] ",
+                           "{\"k\":[true,false]}"}) {
+    std::string error;
+    EXPECT_TRUE(Json::Valid(good, &error)) << good << ": " << error;
+  }
+  for (std::string bad : {std::string("{\"a\":1,}"), std::string("[01]"), std::string("\"\\x41\""),
+                          std::string("\"tab\there\""), std::string("\"\xFF\""),
+                          std::string("\"\\ud83d\""), std::string("[1] 2"), std::string("nul"),
+                          std::string("{\"a\" 1}"), std::string("1.")}) {
+    EXPECT_FALSE(Json::Valid(bad)) << bad;
+  }
+}
+
+// A stored key and a resource folder named in bytes that are no UTF-8 reach the dump valid.
+TEST(RunnerTest, DumpsStayValidJsonWhateverTheNamesHold) {
+  TempFolder tmp("helix-runner-bytes");
+  const std::string prefs = tmp.File("prefs.sqlite");
+  {
+    engine::Log log;
+    engine::PrefStore store(log);
+    ASSERT_TRUE(store.Open(prefs));
+    store.SetInt("\xFF" "A", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  std::ostringstream out, err;
+  RunnerOptions options;
+  options.echoLog = false;
+  options.prefsFile = prefs;
+  options.resources = tmp.File("res\xFF\xFE");
+  Runner runner(options, out, err);
+  ASSERT_TRUE(runner.Start()) << err.str();
+  ParsedScript script = ParseScript("frames 3\ndump\n");
+  ASSERT_EQ(runner.Run(script.steps), kExitOk) << err.str();
+  std::string error;
+  ASSERT_TRUE(Json::Valid(out.str().substr(0, out.str().find('\n')), &error)) << error;
+  auto dump = Json::Parse(out.str());
+  ASSERT_TRUE(dump);
+  EXPECT_EQ(dump->Find("prefs")->Get("\\xffA")->AsNumber(), 7);
+  EXPECT_NE(dump->Find("log")->Dump().find("res\\\\xff\\\\xfe"), std::string::npos)
+      << dump->Find("log")->Dump().substr(0, 600);
 }
 
 }  // namespace

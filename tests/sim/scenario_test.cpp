@@ -119,6 +119,7 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
   std::vector<sim::Json> dumps;
   for (const auto& line : Lines(ReadFile(out))) {
     std::string error;
+    EXPECT_TRUE(sim::Json::Valid(line, &error)) << "not strict JSON (" << error << "): " << line;
     auto j = sim::Json::Parse(line, &error);
     ASSERT_TRUE(j) << "not JSON (" << error << "): " << line;
     dumps.push_back(std::move(*j));

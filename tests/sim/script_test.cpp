@@ -1,6 +1,12 @@
 #include "automation/Script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/TempFolder.h"
 
 namespace sim {
 namespace {
@@ -46,6 +52,8 @@ TEST(ScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"tap 540 2000", "line 1: tap outside the 1080x1920 frame"},
       {"drag 100 0", "line 1: malformed frame count \"0\""},
       {"tilt 0 nan 0", "line 1: malformed number \"nan\""},
+      {"tap 1e-320 5", "line 1: number \"1e-320\" out of range"},
+      {"tilt 0 0 -1e39", "line 1: number \"-1e39\" out of range"},
       {"\n\npress", "line 3: \"press\" takes 1 argument, got 0"},
       {"dump now", "line 1: \"dump\" takes 0 arguments, got 1"},
       {"platform ios", "line 1: platform must be desktop or android"},
@@ -88,6 +96,14 @@ TEST(ScriptTest, MessagesQuoteAShortEscapedPrefixOfTheBadWord) {
       {"bot \"off\\", "line 1: bot must be win, lose or off, not \"\\\"off\\\\\""},
       {"lang\xff\xfe en", "line 1: unknown step \"lang\\xff\\xfe\""},
       {"한국어 1", "line 1: unknown step \"한국어\""},
+      {"go\xF0\x9F\x98\x80 1", "line 1: unknown step \"go\xF0\x9F\x98\x80\""},
+      // Well-shaped bytes that are still no character: a surrogate, overlong forms, a value past
+      // U+10FFFF; and a C1 control (the terminal's CSI) that is a character but obeyed.
+      {"a\xED\xA0\x80 1", "line 1: unknown step \"a\\xed\\xa0\\x80\""},
+      {"a\xC0\xAF 1", "line 1: unknown step \"a\\xc0\\xaf\""},
+      {"a\xE0\x80\xAF 1", "line 1: unknown step \"a\\xe0\\x80\\xaf\""},
+      {"a\xF4\x90\x80\x80 1", "line 1: unknown step \"a\\xf4\\x90\\x80\\x80\""},
+      {"a\xC2\x9B" "2J 1", "line 1: unknown step \"a\\xc2\\x9b2J\""},
   };
   for (const Case& c : cases) {
     ParsedScript s = ParseScript(c.script);
@@ -96,13 +112,33 @@ TEST(ScriptTest, MessagesQuoteAShortEscapedPrefixOfTheBadWord) {
   }
 }
 
-TEST(ScriptTest, AFolderOrAMissingFileIsNoScript) {
-  std::string text = "untouched", error;
-  EXPECT_FALSE(ReadScriptFile(::testing::TempDir(), text, error));
-  EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
-  EXPECT_FALSE(ReadScriptFile(::testing::TempDir() + "/no-such-script.sim", text, error));
-  EXPECT_NE(error.find("no such file"), std::string::npos) << error;
-  EXPECT_EQ(text, "untouched");
+TEST(ScriptTest, OnlyARegularFileOfSaneSizeIsAScript) {
+  testing_support::TempFolder tmp("helix-script-files");
+  const std::string fifo = tmp.File("pipe.sim"), huge = tmp.File("huge.sim");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Holes read as zeros without taking the disk: a file one byte past the limit.
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, kMaxScriptBytes + 1);
+  struct Case {
+    std::string file, error;
+  } cases[] = {
+      {::testing::TempDir(), "it is a folder"},
+      {tmp.File("no-such-script.sim"), "no such file"},
+      {"/dev/zero", "it is not a regular file (give - to read standard input)"},
+      {fifo, "it is not a regular file"},  // and no wait for a writer that never comes
+      {huge, "is longer than 16 MiB"},
+      {tmp.File("a\x1b[2J.sim"), "\"" + tmp.File("a\\x1b[2J.sim") + "\": no such file"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "untouched", error;
+    EXPECT_FALSE(ReadScriptFile(c.file, text, error)) << c.file;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+    EXPECT_EQ(text, "untouched");
+  }
+  std::ofstream(tmp.File("ok.sim")) << "frames 1\n";
+  std::string text, error;
+  EXPECT_TRUE(ReadScriptFile(tmp.File("ok.sim"), text, error)) << error;
+  EXPECT_EQ(text, "frames 1\n");
 }
 
 }  // namespace

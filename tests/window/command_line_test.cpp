@@ -3,6 +3,7 @@
 // peak memory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,11 @@ class CommandLineTest : public XServerTest {
 };
 
 TEST_F(CommandLineTest, ErrorsCarryTheCommandsOwnName) {
+  // A pipe in the screenshot's place would hold the game at its end, waiting for a reader.
+  std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                               ("helix-command-line-" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string script, want;
@@ -44,14 +50,20 @@ TEST_F(CommandLineTest, ErrorsCarryTheCommandsOwnName) {
   const Case cases[] = {
       {{}, "frames 2\npress NoSuchOperation\n", "helix: line 2: "},
       {{"--scene", "NoSuchScene"}, "frames 1\n", "helix: no scene named \"NoSuchScene\""},
-      {{"--bogus"}, "", "helix: unknown option --bogus"},
+      {{"--bogus"}, "", "helix: unknown option \"--bogus\""},
+      // Values are quoted as helix-sim quotes them: a terminal escape arrives as text.
+      {{"--seed", "1\x1b[31m"}, "", "helix: malformed seed \"1\\x1b[31m\""},
+      {{"--size", "9x\x1b]0;owned\x07"}, "", "not \"9x\\x1b]0;owned\\x07\""},
+      {{"--screenshot", fifo.string()}, "frames 1\n", "it is not a regular file"},
   };
   for (const Case& c : cases) {
     ProcessResult r = Helix(c.args, c.script);
     EXPECT_NE(r.exitCode, 0) << c.want;
     EXPECT_NE(r.errors.find(c.want), std::string::npos) << r.errors;
     EXPECT_EQ(r.errors.find("helix-sim"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find('\x1b'), std::string::npos) << r.errors;
   }
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(CommandLineTest, StatsGiveTheFirstFrameInMillisecondsFromTheStart) {

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "game/Game.h"
+#include "scenes/Game.h"
 
 namespace sim {
 

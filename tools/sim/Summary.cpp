@@ -1,8 +1,8 @@
 #include "tools/sim/Summary.h"
 
+#include "game/PrefKeys.h"
 #include "gameplay/GameManager3.h"
 #include "scenes/Scenes.h"
-#include "screens/PrefKeys.h"
 
 namespace sim {
 

@@ -122,20 +122,17 @@ int main(int argc, char** argv) {
   }
 
   std::string text;
-  if (scriptFile.empty() || scriptFile == "-") {
-    // Someone who typed the command alone would otherwise face a silent wait.
-    if (isatty(STDIN_FILENO))
-      std::cerr << "helix-sim: reading the script from standard input (Ctrl-D ends it; "
-                   "--help lists the steps)\n";
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    text = s.str();
-  } else {
-    std::string error;
-    if (!sim::ReadScriptFile(scriptFile, text, error)) {
-      std::cerr << "helix-sim: " << error << "\n";
-      return sim::kExitBadScript;
-    }
+  std::string error;
+  bool fromInput = scriptFile.empty() || scriptFile == "-";
+  // Someone who typed the command alone would otherwise face a silent wait.
+  if (fromInput && isatty(STDIN_FILENO))
+    std::cerr << "helix-sim: reading the script from standard input (Ctrl-D ends it; "
+                 "--help lists the steps)\n";
+  bool read = fromInput ? sim::ReadScriptStandardInput(text, error)
+                        : sim::ReadScriptFile(scriptFile, text, error);
+  if (!read) {
+    std::cerr << "helix-sim: " << error << "\n";
+    return sim::kExitBadScript;
   }
   sim::ParsedScript script = sim::ParseScript(text);
   if (!script.ok()) {

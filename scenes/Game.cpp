@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "scenes/Game.h"
 
 #include <string>
 
