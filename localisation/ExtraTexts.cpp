@@ -30,6 +30,7 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"ShowLeaderboardUI_2Label", "board_realtime"},
     {"ShowLeaderboardUI_3Label", "board_arcade"},
     {"ShowLeaderboardUI_4Label", "board_multiplayer"},
+    {"EscapeConfirmText", "exit"},
 };
 
 }  // namespace

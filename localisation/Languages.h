@@ -14,6 +14,7 @@ struct LanguageInfo {
   std::string_view columnKey;  ///< the string tables' column ("zh-rcn")
   std::string_view nativeName; ///< the name as its speakers write it, for its button
   std::string_view fontTag;    ///< BCP 47 tag the text layer picks faces by ("zh-CN")
+  bool rightToLeft = false;    ///< written right to left (Arabic, Hebrew): screens are mirrored
 };
 
 /// The language table in number order: kLanguages[k - 1] is language k.

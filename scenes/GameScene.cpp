@@ -16,6 +16,7 @@
 #include "scenes/BallAndColumn.h"
 #include "scenes/Banners.h"
 #include "scenes/Bodies.h"
+#include "scenes/Celebration.h"
 #include "scenes/Effects.h"
 #include "scenes/Haptics.h"
 #include "scenes/HelpPanel.h"
@@ -39,6 +40,10 @@ namespace colors = ui::colors;
 const ExtraTexts::Entry kGameExtraTexts[] = {
     {"PauseTitleText", "paused"},
     {"MenuConfirmText", "menu"},
+    {"RestartConfirmText", "start_again"},
+    {"LevelScoreCaption", "score"},
+    {"LevelNewBestText", "new_best"},
+    {"GameOverNewBestText", "new_best"},
 };
 
 void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& level,
@@ -66,36 +71,68 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   level.scoreText.Get()->Object().AddComponent<engine::Punch>();
 }
 
-void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameManager3& level) {
-  // A card over a soft shade; any tap goes on.
+// A gold pill saying "New best!", shown by the celebration when the attempt sets a record; it
+// pops up once the score has counted up.
+engine::GameObject& NewBestBadge(engine::World& world, engine::GameObject& panel, const std::string& name,
+                                 float y) {
+  auto& badge = ui::Panel(world, name, &panel, {310, y, 460, 88}, colors::kLastRing, 44);
+  ui::Text(world, name + "Text", &badge, {340, y, 400, 88}, "New best!", 44, colors::kInk, ui::kTitleWeight);
+  ui::Enters(badge, engine::MotionStyle::kPop, 0.35f).delay = 0.9f;
+  badge.SetActive(false);
+  return badge;
+}
+
+void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameManager3& level,
+                        Celebration& celebration) {
+  // The level's badge over a card, the score counting up, a badge for a new best and paper in the
+  // level's colours; the hint to go on comes after a beat. Any tap goes on, at once too.
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
-  ui::Card(world, "LevelCompleteCard", &done, {140, 620, 800, 600});
-  auto& title = ui::Text(world, "ClearnameText", &done, {170, 650, 740, 230}, "Level complete!", 80, colors::kGood,
+  ui::Card(world, "LevelCompleteCard", &done, {140, 600, 800, 790});
+  auto& badge = ui::Panel(world, "LevelCompleteBadge", &done, {430, 480, 220, 220}, colors::kAccent, 110);
+  celebration.levelNumber = ui::Text(world, "LevelCompleteNumber", &badge, {430, 480, 220, 220}, "1", 120,
+                                     colors::kWhite, ui::kTitleWeight);
+  auto& title = ui::Text(world, "ClearnameText", &done, {170, 705, 740, 200}, "Level complete!", 72, colors::kGood,
                          ui::kTitleWeight);
   title.wrap = true;
-  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 900, 740, 270}, "Tap for the next level", 52, colors::kInk);
+  ui::Text(world, "LevelScoreCaption", &done, {170, 900, 740, 64}, "Score", 44, colors::kCalm, ui::kCaptionWeight);
+  auto& score = ui::Text(world, "LevelScoreText", &done, {170, 950, 740, 160}, "0", 150, colors::kInk, ui::kTitleWeight);
+  score.Object().AddComponent<engine::CountUp>().delay = 0.3f;
+  celebration.levelScore = score;
+  celebration.levelNewBest = NewBestBadge(world, done, "LevelNewBest", 1112);
+  auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 1218, 740, 150}, "Tap for the next level", 48,
+                        colors::kInk);
   hint.wrap = true;
+  ui::Enters(hint.Object(), engine::MotionStyle::kFade, 0.3f).delay = 1.0f;
+  // In front of the card; small pieces, so the burst costs little to draw.
+  auto& burst = world.CreateObject("LevelConfetti", &done).AddComponent<engine::Confetti>();
+  burst.rect = {0, 0, 1080, 1920};
+  burst.originX = 540;
+  burst.originY = 620;
+  celebration.confetti = burst;
   ui::Enters(done, engine::MotionStyle::kDrop, 0.5f);
   done.SetActive(false);
   level.levelCompletedPanel = done;
 }
 
-void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
-  // Score, best, and the two ways out.
+void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen,
+                   Celebration& celebration) {
+  // The score large and counting up, the best under it, a badge on a record; retry first, the
+  // menu second. The card lands with a shake.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
-  ui::Card(world, "GameOverCard", &over, {110, 480, 860, 920});
-  ui::Text(world, "FailednameText", &over, {120, 505, 840, 180}, "Game over", 76, colors::kBad, ui::kTitleWeight)
+  ui::Card(world, "GameOverCard", &over, {110, 460, 860, 1040});
+  ui::Text(world, "FailednameText", &over, {130, 480, 820, 170}, "Game over", 76, colors::kBad, ui::kTitleWeight)
       .wrap = true;
-  ui::Text(world, "scorenameText", &over, {130, 690, 410, 80}, "Score", 46, colors::kInk, ui::kCaptionWeight);
-  ui::Text(world, "BestScoreText", &over, {540, 690, 410, 80}, "Best", 46, colors::kInk, ui::kCaptionWeight);
+  ui::Text(world, "scorenameText", &over, {130, 650, 820, 64}, "Score", 44, colors::kCalm, ui::kCaptionWeight);
   screen.GameOverScoreText =
-      ui::Text(world, "GameOverScoreText", &over, {110, 770, 430, 170}, "0", 130, colors::kInk, ui::kTitleWeight);
-  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {540, 770, 430, 170}, "0", 130,
+      ui::Text(world, "GameOverScoreText", &over, {130, 705, 820, 190}, "0", 170, colors::kInk, ui::kTitleWeight);
+  celebration.gameOverNewBest = NewBestBadge(world, over, "GameOverNewBest", 895);
+  ui::Text(world, "BestScoreText", &over, {130, 995, 820, 56}, "Best", 40, colors::kCalm, ui::kCaptionWeight);
+  screen.GameOverBestScoreText = ui::Text(world, "GameOverBestScoreText", &over, {130, 1045, 820, 96}, "0", 80,
                                           colors::kInk, ui::kTitleWeight);
-  ui::Button(world, "GameReStart", &over, {190, 1010, 700, 160}, colors::kGood, screen,
+  ui::Button(world, "GameReStart", &over, {190, 1165, 700, 160}, colors::kGood, screen,
              &GameManager::GameReStart, {.caption = "Retry", .icon = "restart", .captionName = "RETRYText"});
-  ui::Button(world, "MainScnen", &over, {190, 1210, 700, 150}, colors::kInk, screen,
+  ui::Button(world, "MainScnen", &over, {190, 1340, 700, 120}, colors::kSoft, screen,
              &GameManager::MainScnen, {.caption = "Menu", .icon = "home", .captionName = "MenuText1"});
   ui::Enters(over, engine::MotionStyle::kSlam, 0.6f);
   screen.GameOverScoreText.Get()->Object().AddComponent<engine::CountUp>();
@@ -104,24 +141,26 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
   screen.gameoverPannel = over;
 }
 
-// The pause panel's content stands below the middle banner, which shows while it is open.
+// The pause panel's content stands below the middle banner, which shows while it is open. One
+// clear way on (continue, large and green); the others pale and smaller under it.
 void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   auto& pause = ui::Backdrop(world, "StopObj", &canvas);
-  ui::Card(world, "StopCard", &pause, {90, 700, 900, 1060});
-  ui::Text(world, "PauseTitleText", &pause, {140, 722, 800, 140}, "Paused", 80, colors::kInk, ui::kTitleWeight);
-  ui::Button(world, "SopPannelExit", &pause, {190, 885, 700, 160}, colors::kGood, screen,
+  ui::Card(world, "StopCard", &pause, {90, 700, 900, 990});
+  ui::Text(world, "PauseTitleText", &pause, {140, 722, 800, 130}, "Paused", 80, colors::kInk, ui::kTitleWeight);
+  ui::Button(world, "SopPannelExit", &pause, {190, 870, 700, 180}, colors::kGood, screen,
              &GameManager::SopPannelExit, {.caption = "Continue", .icon = "play", .captionName = "continuenameText"});
-  ui::Button(world, "MainRestartBtn", &pause, {190, 1075, 700, 140}, colors::kAccent, screen,
+  constexpr float kTop = 1090, kStep = 142, kHeight = 122;
+  ui::Button(world, "MainRestartBtn", &pause, {190, kTop, 700, kHeight}, colors::kSoft, screen,
              &GameManager::MainRestartBtn, {.caption = "Restart", .icon = "restart", .captionName = "StartagainnameText"});
-  ui::Button(world, "MainMenuBtn", &pause, {190, 1245, 700, 140}, colors::kInk, screen,
+  ui::Button(world, "MainMenuBtn", &pause, {190, kTop + kStep, 700, kHeight}, colors::kSoft, screen,
              &GameManager::MainMenuBtn, {.caption = "Menu", .icon = "home", .captionName = "MenuText"});
-  ui::Button(world, "HelpButton", &pause, {190, 1415, 700, 140}, colors::kBlue, screen,
+  ui::Button(world, "HelpButton", &pause, {190, kTop + 2 * kStep, 700, kHeight}, colors::kSoft, screen,
              &GameManager::HelpButton, {.caption = "Help", .icon = "help", .captionName = "HelpText"});
-  constexpr Rect kSoundRect{190, 1585, 700, 140};
-  auto& on = ui::Button(world, "SoundOnObj", &pause, kSoundRect, colors::kCalm, screen,
+  constexpr Rect kSoundRect{190, kTop + 3 * kStep, 700, kHeight};
+  auto& on = ui::Button(world, "SoundOnObj", &pause, kSoundRect, colors::kSoft, screen,
                         &GameManager::SoundOnButton,
                         {.caption = "Sound on", .icon = "sound-on", .captionName = "SoundOnText", .operation = "SoundOnButton"});
-  auto& off = ui::Button(world, "SoundOffObj", &pause, kSoundRect, colors::kCalm, screen,
+  auto& off = ui::Button(world, "SoundOffObj", &pause, kSoundRect, colors::kSoft, screen,
                          &GameManager::SoundOffButton,
                          {.caption = "Sound off", .icon = "sound-off", .captionName = "SoundOffText", .operation = "SoundOffButton"});
   off.Object().SetActive(false);
@@ -132,31 +171,30 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& s
   screen.SoundOffObj = off.Object();
 }
 
-// Yes/no questions over the pause panel, also below the middle banner.
+// Yes/no questions over the pause panel, also below the middle banner, both in the questions'
+// one style (see ui::Question).
 void BuildConfirmations(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
   auto& restart = ui::Confirmation(world, "MainRestartObj", canvas);
-  ui::ImageOf(ui::Panel(world, "MainRestartBadge", &restart, {475, 770, 130, 130}, colors::kAccent, 65)).icon = "restart";
-  ui::Text(world, "HelpText1", &restart, {190, 915, 700, 240}, "Start this level again from the beginning?", 52)
-      .wrap = true;
-  ui::Button(world, "ReStartButton", &restart, {190, 1170, 330, 130}, colors::kGood, screen,
-             &GameManager::ReStartButton, {.icon = "check"});
-  ui::Button(world, "MainRestartBtnExit", &restart, {560, 1170, 330, 130}, colors::kCalm, screen,
+  ui::QuestionBadge(world, restart, "MainRestartBadge", "restart", colors::kAccent);
+  ui::QuestionText(world, restart, "HelpText1", "Start this level again from the beginning?");
+  ui::Button(world, "ReStartButton", &restart, ui::kConfirmRect, colors::kAccent, screen,
+             &GameManager::ReStartButton, {.caption = "Restart", .icon = "restart", .captionName = "RestartConfirmText"});
+  ui::Button(world, "MainRestartBtnExit", &restart, ui::kCancelRect, colors::kSoft, screen,
              &GameManager::MainRestartBtnExit, {.icon = "close"});
   ui::Enters(restart, engine::MotionStyle::kPop, 0.3f);
   restart.SetActive(false);
   screen.MainRestartObj = restart;
 
   auto& menu = ui::Confirmation(world, "MainMenuObj", canvas);
-  ui::Text(world, "GamegiveupText", &menu, {190, 760, 700, 160}, "Give up?", 66, colors::kBad, ui::kTitleWeight)
-      .wrap = true;
-  ui::Text(world, "HelpText2", &menu, {190, 925, 700, 235}, "Leave this game and go back to the menu?", 52)
-      .wrap = true;
+  ui::QuestionBadge(world, menu, "MainMenuBadge", "home", colors::kAccent);
+  ui::QuestionTitle(world, menu, "GamegiveupText", "Give up?");
+  ui::QuestionText(world, menu, "HelpText2", "Leave this game and go back to the menu?", true);
   // The confirm says where it goes. The localisation's "exit" caption stays in the scene, unseen.
-  auto& leave = ui::Button(world, "MainScnen@MainMenuObj", &menu, {190, 1170, 440, 130}, colors::kBad, screen,
+  auto& leave = ui::Button(world, "MainScnen@MainMenuObj", &menu, ui::kConfirmRect, colors::kAccent, screen,
                            &GameManager::MainScnen,
                            {.caption = "Menu", .icon = "home", .captionName = "MenuConfirmText", .operation = "MainScnen"});
-  ui::Text(world, "GameExitText", &leave.Object(), {190, 1170, 440, 130}, "Exit", 40).Object().SetActive(false);
-  ui::Button(world, "MainMenuBtnExit", &menu, {660, 1170, 230, 130}, colors::kCalm, screen,
+  ui::Text(world, "GameExitText", &leave.Object(), ui::kConfirmRect, "Exit", 40).Object().SetActive(false);
+  ui::Button(world, "MainMenuBtnExit", &menu, ui::kCancelRect, colors::kSoft, screen,
              &GameManager::MainMenuBtnExit, {.icon = "close"});
   ui::Enters(menu, engine::MotionStyle::kPop, 0.3f);
   menu.SetActive(false);
@@ -220,8 +258,9 @@ void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen)
   auto& canvas = world.CreateObject("Canvas");
   // Back to front: the HUD, then the panels in the order they can stand over one another.
   BuildHud(world, canvas, level, screen);
-  BuildLevelComplete(world, canvas, level);
-  BuildGameOver(world, canvas, screen);
+  auto& celebration = world.CreateObject("Celebration").AddComponent<Celebration>();
+  BuildLevelComplete(world, canvas, level, celebration);
+  BuildGameOver(world, canvas, screen, celebration);
   BuildPause(world, canvas, screen);
   BuildConfirmations(world, canvas, screen);
   BuildHelp(world, canvas, screen);

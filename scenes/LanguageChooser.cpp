@@ -60,9 +60,9 @@ void BuildLanguageChooser(engine::World& world, engine::GameObject& canvas, Main
   pick.local = local;
   pick.panel = confirm;
   pick.title = asked;
-  ui::Button(world, "LanguageOK", &confirm, {190, 1170, 330, 130}, colors::kGood, local, &MainLocal::LanguageOK,
+  ui::Button(world, "LanguageOK", &confirm, ui::kConfirmRect, colors::kGood, local, &MainLocal::LanguageOK,
              {.icon = "check"});
-  ui::Button(world, "LanguageNO", &confirm, {560, 1170, 330, 130}, colors::kCalm, local, &MainLocal::LanguageNO,
+  ui::Button(world, "LanguageNO", &confirm, ui::kCancelRect, colors::kSoft, local, &MainLocal::LanguageNO,
              {.icon = "close"});
   ui::Enters(confirm, engine::MotionStyle::kPop, 0.3f);
   confirm.SetActive(false);

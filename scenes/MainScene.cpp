@@ -129,14 +129,14 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
 
   // Leaving: below the middle banner, which shows while the question stands.
   auto& exit = ui::Confirmation(world, "EscapeExitPannel", canvas, "EscapeExitCard");
-  ui::ImageOf(ui::Panel(world, "EscapeExitBadge", &exit, {475, 770, 130, 130}, colors::kBad, 65)).icon = "exit";
-  ui::Text(world, "EscapeExitText", &exit, {190, 920, 700, 220}, "Leave the game?", 60, colors::kInk,
+  ui::QuestionBadge(world, exit, "EscapeExitBadge", "exit", colors::kAccent);
+  ui::Text(world, "EscapeExitText", &exit, {190, 910, 700, 310}, "Leave the game?", 60, colors::kInk,
            ui::kCaptionWeight)
       .wrap = true;
-  ui::Button(world, "EscapebuttonYes", &exit, {190, 1170, 330, 130}, colors::kBad, menu,
-             &MainManager::EscapebuttonYes, {.icon = "check"});
-  ui::Button(world, "EscapebuttonNo", &exit, {560, 1170, 330, 130}, colors::kCalm, menu,
-             &MainManager::EscapebuttonNo, {.icon = "close"});
+  ui::Button(world, "EscapebuttonYes", &exit, ui::kConfirmRect, colors::kAccent, menu,
+             &MainManager::EscapebuttonYes, {.caption = "Exit", .icon = "exit", .captionName = "EscapeConfirmText"});
+  ui::Button(world, "EscapebuttonNo", &exit, ui::kCancelRect, colors::kSoft, menu, &MainManager::EscapebuttonNo,
+             {.icon = "close"});
   ui::Enters(exit, engine::MotionStyle::kPop, 0.3f);
   exit.SetActive(false);
   menu.EscapeExitPannel = exit;

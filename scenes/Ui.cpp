@@ -56,8 +56,30 @@ engine::GameObject& Confirmation(engine::World& world, std::string_view name, en
                                  std::string_view cardName) {
   auto& panel = Backdrop(world, name, &canvas);
   Card(world, cardName.empty() ? std::string(name) + "Card" : std::string(cardName), &panel,
-       {140, 740, 800, 600});
+       {140, 740, 800, 670});
   return panel;
+}
+
+engine::GameObject& QuestionBadge(engine::World& world, engine::GameObject& question, std::string_view name,
+                                  std::string_view icon, engine::Color color) {
+  auto& badge = Panel(world, name, &question, {475, 765, 130, 130}, color, 65);
+  ImageOf(badge).icon = icon;
+  return badge;
+}
+
+engine::Label& QuestionTitle(engine::World& world, engine::GameObject& question, std::string_view name,
+                             std::string_view text) {
+  auto& title = Text(world, name, &question, {190, 895, 700, 130}, text, 60, colors::kInk, kTitleWeight);
+  title.wrap = true;
+  return title;
+}
+
+engine::Label& QuestionText(engine::World& world, engine::GameObject& question, std::string_view name,
+                            std::string_view text, bool belowTitle) {
+  engine::Rect place = belowTitle ? engine::Rect{190, 1025, 700, 205} : engine::Rect{190, 910, 700, 310};
+  auto& label = Text(world, name, &question, place, text, belowTitle ? 46 : 50, colors::kInk);
+  label.wrap = true;
+  return label;
 }
 
 engine::Label& Caption(engine::World& world, std::string_view name, engine::GameObject& button,

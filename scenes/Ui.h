@@ -67,9 +67,24 @@ engine::GameObject& Card(engine::World& world, std::string_view name, engine::Ga
 
 /// A yes/no question: a Backdrop named `name` holding a card (`cardName`, else "<name>Card") in
 /// the middle of the screen, below the middle banner; the question and its buttons go on it
-/// (y 740 to 1340).
+/// (y 740 to 1410).
 engine::GameObject& Confirmation(engine::World& world, std::string_view name, engine::GameObject& canvas,
                                  std::string_view cardName = {});
+
+/// The questions' one style, on a Confirmation() card: a badge with an icon at the top, a title
+/// when there is one, the question, and one row of a wide confirm (what it does, with its icon)
+/// and a pale cancel (a cross).
+inline constexpr engine::Rect kConfirmRect{190, 1240, 460, 120};
+inline constexpr engine::Rect kCancelRect{670, 1240, 220, 120};
+/// The question's badge.
+engine::GameObject& QuestionBadge(engine::World& world, engine::GameObject& question, std::string_view name,
+                                  std::string_view icon, engine::Color color);
+/// The question's title, under the badge.
+engine::Label& QuestionTitle(engine::World& world, engine::GameObject& question, std::string_view name,
+                             std::string_view text);
+/// The question itself: under the badge, or under the title when there is one.
+engine::Label& QuestionText(engine::World& world, engine::GameObject& question, std::string_view name,
+                            std::string_view text, bool belowTitle = false);
 
 /// What a button shows besides its face.
 struct ButtonLook {
@@ -78,6 +93,10 @@ struct ButtonLook {
   std::string_view captionName = {};  ///< the caption label's object name; "<name>Label" when empty
   std::string_view operation = {};    ///< the bound operation; the button's name when empty
 };
+
+/// True for a face light enough to carry ink rather than white (a secondary button); the renderer
+/// draws its icon in ink too.
+constexpr bool IsPale(engine::Color c) { return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f > 0.78f; }
 
 /// The caption's place on a button face: beside a leading icon when there is one, wrapping onto
 /// two lines when a long text needs it; in the captions' weight.
@@ -100,7 +119,7 @@ engine::Button& Button(engine::World& world, std::string_view name, engine::Game
   button.Bind(target, method, operation);
   if (!look.caption.empty())
     Caption(world, look.captionName.empty() ? std::string(name) + "Label" : std::string(look.captionName),
-            object, rect, look.caption, !look.icon.empty());
+            object, rect, look.caption, !look.icon.empty(), IsPale(color) ? colors::kInk : colors::kWhite);
   return button;
 }
 

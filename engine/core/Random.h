@@ -21,6 +21,19 @@ class Random {
   /// The next raw 32-bit value.
   std::uint32_t Next();
 
+  /// Where the sequence stands: restoring it repeats every number drawn after it was taken.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t inc = 1;
+    bool operator==(const State&) const = default;
+  };
+  State GetState() const { return {state_, inc_}; }
+  /// Puts the sequence back where GetState() found it. `inc` is made odd, as the generator needs.
+  void SetState(State s) {
+    state_ = s.state;
+    inc_ = s.inc | 1u;
+  }
+
  private:
   std::uint64_t state_ = 0;
   std::uint64_t inc_ = 0;

@@ -7,6 +7,7 @@ void Input::BeginFrame(const InputFrame& frame) {
   pressBegan_ = frame.pointerDown && !wasDown_;
   pressEnded_ = !frame.pointerDown && wasDown_;
   wasDown_ = frame.pointerDown;
+  play_ = {frame.pointerDown, pressBegan_, frame.moveX};
 }
 
 }  // namespace engine

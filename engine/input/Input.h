@@ -1,6 +1,11 @@
 #pragma once
 // The input state of one frame, as the game reads it. A backend (the headless script, or SDL
 // events in the windowed game) fills an InputFrame before each frame.
+//
+// Two readers see the primary pointer: the play (a press beginning, the pointer held, its
+// horizontal travel) and the interface (buttons: where it is, presses and releases). Both see the
+// same pointer, except while a recorded run is played back: then the play gets the run's pointer
+// (ReplacePlay) and the interface keeps the player's own.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -23,19 +28,37 @@ struct InputFrame {
   Vec3 tilt;                  ///< device acceleration, 1 = one standard gravity
 };
 
+/// The pointer as the play reads it in one frame.
+struct PlayPointer {
+  bool held = false;   ///< the primary pointer is down
+  bool began = false;  ///< a new press began in this frame
+  float moveX = 0.0f;  ///< horizontal travel in this frame, reference pixels
+  bool operator==(const PlayPointer&) const = default;
+};
+
 class Input {
  public:
   /// Takes the backend's report for the frame that is about to run.
   void BeginFrame(const InputFrame& frame);
 
+  // ---- the play's view ----
   /// The primary press began in this frame (a new touch; a finger already down does not count).
-  bool PressBegan() const { return pressBegan_; }
-  /// The primary press ended in this frame.
-  bool PressEnded() const { return pressEnded_; }
+  bool PressBegan() const { return play_.began; }
   /// The primary pointer is held.
-  bool PointerHeld() const { return frame_.pointerDown; }
+  bool PointerHeld() const { return play_.held; }
   /// Raw (unsmoothed) horizontal pointer movement of this frame, in game units.
-  float PointerDeltaX() const { return frame_.moveX * kPointerDeltaPerPixel; }
+  float PointerDeltaX() const { return play_.moveX * kPointerDeltaPerPixel; }
+  /// The whole of the play's view of this frame.
+  const PlayPointer& Play() const { return play_; }
+  /// Puts `play` before the play for the rest of this frame (a recorded run played back); the
+  /// interface keeps the live pointer.
+  void ReplacePlay(const PlayPointer& play) { play_ = play; }
+
+  // ---- the interface's view ----
+  /// A press of the live pointer began in this frame.
+  bool InterfacePressBegan() const { return pressBegan_; }
+  /// The live pointer's press ended in this frame.
+  bool InterfacePressEnded() const { return pressEnded_; }
   float PointerX() const { return frame_.pointerX; }
   float PointerY() const { return frame_.pointerY; }
   Vec3 Tilt() const { return frame_.tilt; }
@@ -50,6 +73,7 @@ class Input {
 
  private:
   InputFrame frame_;
+  PlayPointer play_;
   bool wasDown_ = false;
   bool pressBegan_ = false;
   bool pressEnded_ = false;

@@ -86,28 +86,59 @@ std::string ErrorText(sqlite3* db, int rc) {
   return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
-// Why a write failed, in words that point at the real cause. SQLite reports a folder it cannot
-// create its journal in as "attempt to write a readonly database", which sends the player to
-// look at a file that is writable.
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
+}
+
+// What keeps a file or folder from being written, from access()'s errno, with what the player
+// can do about it.
+std::string Refusal(int err) {
+  switch (err) {
+    case EPERM: return "it is marked immutable; chattr -i lifts that";
+    case EACCES: return "this user may not write it; its owner or permissions need changing";
+    case EROFS: return "it is on a read-only file system";
+    default: return std::strerror(err);
+  }
+}
+
+// Something other than a file where SQLite keeps the store's journal beside it: every open and
+// every save fails on it, as a bare "disk I/O error".
+std::string SidecarInTheWay(const fs::path& file) {
+  for (const char* sidecar : kSidecars) {
+    fs::path path = WithSuffix(file, sidecar);
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+    return path.string() + ", where SQLite keeps the store's journal, is " +
+           (fs::is_directory(status) ? "a folder" : "not a file") + ": move it away";
+  }
+  return {};
+}
+
+// Why a write failed, in words that point at the real cause and at what the player can do.
+// SQLite says only "attempt to write a readonly database", "unable to open database file" or
+// "disk I/O error" for a file or folder it may not change (read-only, immutable, on a read-only
+// file system) or a folder where its journal goes, which sends the player looking in vain.
 std::string WriteFailure(sqlite3* db, const fs::path& file) {
   int extended = sqlite3_extended_errcode(db);
-  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  if (extended == SQLITE_READONLY_DIRECTORY ||
-      ((extended & 0xff) == SQLITE_READONLY && ::access(folder.c_str(), W_OK) != 0 &&
-       ::access(file.c_str(), W_OK) == 0)) {
-    return "the folder " + folder.string() + " cannot be written";
+  int primary = extended & 0xff;
+  std::string inTheWay = SidecarInTheWay(file);
+  if (!inTheWay.empty()) return inTheWay;
+  if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+      primary == SQLITE_PERM) {
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (::access(file.c_str(), W_OK) != 0 && errno != ENOENT) return Refusal(errno);
+    // The journal is made beside the store, so the folder has to take new files.
+    if (::access(folder.c_str(), W_OK) != 0)
+      return "the folder " + folder.string() + " cannot be written: " + Refusal(errno);
   }
   return sqlite3_errmsg(db);
 }
 
 bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
-  fs::path out = file;
-  out += suffix;
-  return out;
 }
 
 // Renames without ever replacing an existing file; returns 0 or the errno.
@@ -205,6 +236,10 @@ bool PrefStore::Open(const fs::path& file) {
   file_ = file;
   openFailed_ = false;
   lastSaveError_.clear();
+  records_.clear();
+  dirtyRecords_.clear();
+  allRecordsDirty_ = false;
+  recordsTable_ = RecordsTable::kAbsent;
   if (file_.empty()) {
     // DefaultPrefsPath() found no home folder.
     FallBackToMemory("prefs: no store file was given; keeping preferences in memory only", {});
@@ -216,6 +251,7 @@ bool PrefStore::Open(const fs::path& file) {
     case Outcome::kReady:
       values_ = first.loaded;
       saved_ = std::move(first.loaded);
+      LoadRecords();
       return true;
     case Outcome::kUnusable:
       FallBackToMemory("prefs: cannot open " + file_.string() + " (" + first.reason +
@@ -268,6 +304,8 @@ PrefStore::Attempt PrefStore::OpenDatabase(bool expectTable) {
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     return {Outcome::kUnusable, "it is not a regular file", {}};
   }
+  std::string inTheWay = SidecarInTheWay(file_);
+  if (!inTheWay.empty()) return {Outcome::kUnusable, inTheWay, {}};
 
   // A file that is plainly no SQLite database is judged before SQLite opens it: SQLite would
   // first "recover" it, deleting a journal beside it that it cannot make sense of and playing a
@@ -511,6 +549,7 @@ bool PrefStore::StartAfresh(const std::string& what, Attempt there) {
   log_.Error(head + "; " + moved + "started a fresh store there with every value in memory");
   saved_ = std::move(there.loaded);
   values_ = std::move(keep);
+  RecordsToRewrite();
   return WriteAll(false);
 }
 
@@ -533,6 +572,7 @@ bool PrefStore::Recheck() {
   sqlite3_close(mine);
   if (again.outcome == Outcome::kDamaged) return StartAfresh("was damaged", std::move(again));
   saved_ = std::move(again.loaded);
+  RecordsToRewrite();
   return WriteAll(false);
 }
 
@@ -566,33 +606,35 @@ bool PrefStore::WriteAll(bool mayRecheck) {
   }
   // The bound key points into the map, which may change before the next save.
   if (upsert_ != nullptr) sqlite3_clear_bindings(upsert_);
-  ok = ok && Exec(db_, "COMMIT");
-
-  if (!ok) {
-    int extended = sqlite3_extended_errcode(db_);
-    std::string reason = WriteFailure(db_, file_);
-    if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-    FileStamp now = StampNow();
-    // Gone between the check in Save() and the write.
-    if (extended == SQLITE_READONLY_DBMOVED || !now.SameFile(stamp_)) {
-      CloseDb();
-      return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
-    }
-    // Damage that left the file's times alone (a failing disk) shows up only as a failed write.
-    // A lock held by someone else is no damage, and looking again would only wait once more.
-    int primary = extended & 0xff;
-    if (mayRecheck && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return Recheck();
-    std::string line =
-        "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
-    // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
-    if (line != lastSaveError_) log_.Error(line);
-    lastSaveError_ = std::move(line);
-    return false;
-  }
+  ok = ok && WriteRecords() && Exec(db_, "COMMIT");
+  if (!ok) return WriteFailed(mayRecheck);
   lastSaveError_.clear();
   saved_ = values_;
   stamp_ = StampNow();
+  RecordsWritten();
   return true;
+}
+
+bool PrefStore::WriteFailed(bool mayRecheck) {
+  int extended = sqlite3_extended_errcode(db_);
+  std::string reason = WriteFailure(db_, file_);
+  if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  FileStamp now = StampNow();
+  // Gone between the check in Save() and the write.
+  if (extended == SQLITE_READONLY_DBMOVED || !now.SameFile(stamp_)) {
+    CloseDb();
+    return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
+  }
+  // Damage that left the file's times alone (a failing disk) shows up only as a failed write.
+  // A lock held by someone else is no damage, and looking again would only wait once more.
+  int primary = extended & 0xff;
+  if (mayRecheck && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return Recheck();
+  std::string line =
+      "prefs: could not save to " + file_.string() + " (" + reason + "); the values stay in memory";
+  // A cause that lasts (a full disk) fails every save alike: say it once until a save works.
+  if (line != lastSaveError_) log_.Error(line);
+  lastSaveError_ = std::move(line);
+  return false;
 }
 
 fs::path DefaultPrefsPath(std::string_view appFolder) {

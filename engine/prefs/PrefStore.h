@@ -26,9 +26,16 @@
 //   so Save() copies Current() into Saved() (the scenario runner's "saved" view keeps working) and
 //   returns false without logging again. A store that was readable but not writable starts from
 //   its saved values; one that could not be read starts on defaults.
+//
+// Beside the integers the store keeps records: byte strings by text key, in a table of their own
+// ("records") in the same file, for things too big for a preference (recorded runs). Every Save()
+// writes them in the same transaction as the integers, and SaveRecords() writes them alone. Only
+// the records changed since the last write are written. A records table that cannot be read is
+// started afresh (one error line) and never costs the preferences.
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -73,6 +80,25 @@ class PrefStore {
   /// Values as of the last successful save (or as loaded); valid until the next save.
   const Values& Saved() const { return saved_; }
 
+  // ---- records ----
+  using Records = std::map<std::string, std::string, std::less<>>;
+  /// The record under `key`, or nullptr; valid until the next write of records.
+  const std::string* GetRecord(std::string_view key) const;
+  /// Sets a record in memory; no storage access.
+  void SetRecord(std::string_view key, std::string bytes);
+  /// Drops a record in memory; its row goes at the next save. Dropping a missing key is harmless.
+  void EraseRecord(std::string_view key);
+  /// Every record in memory; valid until the next write of records.
+  const Records& CurrentRecords() const { return records_; }
+  /// Makes the records durable without saving the integers (their Saved() stays as it is, unless
+  /// the file went or changed under the store: then it is started again with everything, as
+  /// Save() does). True when nothing was left to write; false (with an error line, said once)
+  /// when the write failed.
+  bool SaveRecords();
+  /// Counts the writes that reached the file (integers or records), so that a copy of the file
+  /// kept elsewhere (the browser's storage) can tell it is behind.
+  std::uint64_t WriteCount() const { return writeCount_; }
+
  private:
   enum class Outcome { kReady, kDamaged, kUnusable, kReadOnly };
   struct Attempt {
@@ -100,6 +126,15 @@ class PrefStore {
   bool MoveAside(std::filesystem::path& movedTo, std::string& error) const;
   void FallBackToMemory(std::string_view line, Values start);
   void CloseDb();
+  /// After a failed write: rolls back, then starts afresh, looks again, or says why (once).
+  bool WriteFailed(bool mayRecheck);
+  // Records (PrefRecords.cpp).
+  enum class RecordsTable { kAbsent, kReady, kBroken };
+  RecordsTable CheckRecordsTable(std::string& problem) const;
+  void LoadRecords();
+  void RecordsToRewrite();
+  bool WriteRecords();
+  void RecordsWritten();
 
   Log& log_;
   std::filesystem::path file_;
@@ -110,6 +145,12 @@ class PrefStore {
   std::string lastSaveError_;  // the last save failure logged, to say a lasting one once
   Values values_;
   Values saved_;
+  Records records_;
+  std::set<std::string, std::less<>> dirtyRecords_;  // changed or dropped since the last write
+  bool allRecordsDirty_ = false;                      // the file's table must be rewritten whole
+  RecordsTable recordsTable_ = RecordsTable::kAbsent;
+  RecordsTable tableAfterWrite_ = RecordsTable::kAbsent;  // what a committed write leaves
+  std::uint64_t writeCount_ = 0;
 };
 
 /// The default store file: $XDG_DATA_HOME/<app>/prefs.sqlite, or ~/.local/share/<app>/prefs.sqlite.

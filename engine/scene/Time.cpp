@@ -23,4 +23,9 @@ int Time::BeginFrame(double realSeconds) {
   return steps;
 }
 
+void Time::SetStepPhase(double seconds) {
+  // NaN fails both tests and becomes 0.
+  accumulator_ = seconds > 0 ? std::min(seconds, kFixedStep) : 0.0;
+}
+
 }  // namespace engine

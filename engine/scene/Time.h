@@ -29,6 +29,12 @@ class Time {
   /// Starts a frame of `realSeconds`; returns the number of fixed steps due in it.
   int BeginFrame(double realSeconds);
 
+  /// Scaled seconds waiting for the next fixed step (0 to kFixedStep): with the time scale, all
+  /// that decides how many fixed steps the coming frames hold.
+  double StepPhase() const { return accumulator_; }
+  /// Sets what StepPhase() reads (a replay starts where its run started); clamped to its range.
+  void SetStepPhase(double seconds);
+
  private:
   float scale_ = 1;
   float delta_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/MotionSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -37,6 +38,12 @@ Label& AddLabel(World& world, std::string_view name, GameObject& parent, Rect re
   label.layer = ServiceScreens::kLayer;
   label.SetText(text);
   return label;
+}
+
+void MirrorTree(GameObject& o) {
+  for (const auto& c : o.Components())
+    if (auto* widget = dynamic_cast<Widget*>(c.get()); widget && !widget->mirrored) UiSystem::Mirror(*widget);
+  for (GameObject* child : o.Children()) MirrorTree(*child);
 }
 
 }  // namespace
@@ -88,6 +95,8 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   button.BindAction([this] { Close(); }, kCloseOperation);
   AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kText, TextAlign::kCenter)
       .weight = FontWeight::kBold;
+  // A screen of a right-to-left interface is laid out right to left from the start.
+  if (auto* ui = w.FindSystem<UiSystem>(); ui && ui->RightToLeft()) MirrorTree(root);
   root_ = root;
   which_ = which;
   openedInFrame_ = w.FrameNumber();

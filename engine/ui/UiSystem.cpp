@@ -2,15 +2,39 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 void Button::OnCreate() { GetWorld().GetSystem<UiSystem>(); }
 
+void UiSystem::Mirror(Widget& widget) {
+  widget.rect.x = kReferenceWidth - widget.rect.x - widget.rect.w;
+  widget.mirrored = !widget.mirrored;
+  if (auto* label = dynamic_cast<Label*>(&widget)) {
+    if (label->align == TextAlign::kLeft) {
+      label->align = TextAlign::kRight;
+    } else if (label->align == TextAlign::kRight) {
+      label->align = TextAlign::kLeft;
+    }
+  }
+}
+
+void UiSystem::SetRightToLeft(bool rightToLeft) {
+  rightToLeft_ = rightToLeft;
+  for (GameObject* o : world_.Objects()) {
+    if (!o || o->IsRemoved()) continue;
+    for (const auto& c : o->Components())
+      if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->mirrored != rightToLeft_) Mirror(*w);
+  }
+}
+
 std::vector<Widget*> UiSystem::DrawOrder() const {
   std::vector<Widget*> widgets;
   widgets_.Shown(world_, widgets);
+  for (Widget* w : widgets)
+    if (w->mirrored != rightToLeft_) Mirror(*w);
   std::stable_sort(widgets.begin(), widgets.end(),
                    [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
   return widgets;
@@ -25,7 +49,7 @@ Widget* UiSystem::HitTest(float x, float y) const {
 
 void UiSystem::OnEvents(World& world) {
   const Input& input = world.GetInput();
-  if (input.PressBegan()) {
+  if (input.InterfacePressBegan()) {
     if (Button* old = pressed_.Get()) old->pressed_ = false;
     pressed_.Reset();
     auto* button = dynamic_cast<Button*>(HitTest(input.PointerX(), input.PointerY()));
@@ -34,7 +58,7 @@ void UiSystem::OnEvents(World& world) {
       pressed_ = Handle<Button>(button);
     }
   }
-  if (input.PressEnded()) {
+  if (input.InterfacePressEnded()) {
     Button* button = pressed_.Get();
     pressed_.Reset();
     if (!button) return;

@@ -20,14 +20,25 @@ class UiSystem : public System {
   /// The front-most shown widget that catches the pointer at (x, y), or nullptr. Valid for the
   /// current call.
   Widget* HitTest(float x, float y) const;
-  /// Every shown widget in draw order (back to front); valid for the current call.
+  /// Every shown widget in draw order (back to front); valid for the current call. Widgets made
+  /// since the direction was set are laid out in it here, before they are drawn or hit.
   std::vector<Widget*> DrawOrder() const;
   /// The button a press landed on and that is still held, or nullptr; valid for the current call.
   Button* PressedButton() const { return pressed_.Get(); }
 
+  /// Lays the interface out right to left (a mirror of the left-to-right layout) or back, every
+  /// widget there is now and every one made later; the display language's reading direction.
+  void SetRightToLeft(bool rightToLeft);
+  bool RightToLeft() const { return rightToLeft_; }
+  /// Lays `widget` out the other way round: its rectangle reflected about the frame's vertical
+  /// centre line, left- and right-aligned text swapped, and `mirrored` toggled. The one place
+  /// where mirroring is decided.
+  static void Mirror(Widget& widget);
+
  private:
   World& world_;
   Handle<Button> pressed_;
+  bool rightToLeft_ = false;
   mutable ComponentIndex<Widget> widgets_;
 };
 

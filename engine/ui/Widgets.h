@@ -24,6 +24,10 @@ class Widget : public Component {
   bool blocksPointer = true;
   /// Draw order among widgets: higher is in front; equal layers go by creation order.
   int layer = 0;
+  /// Laid out right to left (UiSystem::SetRightToLeft): `rect` is the mirror of the
+  /// left-to-right layout's, a captioned icon stands at the right end, arrows and the exit icon
+  /// point the other way, and a slider fills from the right.
+  bool mirrored = false;
 
  protected:
   Widget() = default;

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -523,6 +526,113 @@ TEST_P(PrefStoreUnwritableTest, KeepsValuesInMemoryAndLogsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(PrefsPlaces, PrefStoreUnwritableTest, testing::ValuesIn(kUnwritableCases),
                          [](const testing::TestParamInfo<UnwritableCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// --- Places the store may not change, and what the player is told to do --------------------
+
+// Sets or clears the immutable flag (as chattr does); false where the user or the file system
+// cannot (not root, a file system without the flag).
+bool SetImmutable(const fs::path& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+struct RefusalCase {
+  const char* name;
+  bool whileRunning;  // the place turns against the store between two saves, not before it opens
+  bool readable;      // the saved values can still be read
+  // Makes the place refuse the store; returns the path to mark immutable, if that is the way.
+  std::function<std::optional<fs::path>(const fs::path& folder, const fs::path& file)> refuse;
+  const char* said;  // in the one error line; "{folder}" stands for the store's folder
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::optional<fs::path> JournalFolder(const fs::path&, const fs::path& file) {
+  fs::create_directories(file.string() + "-journal");
+  return std::nullopt;
+}
+std::optional<fs::path> TheFile(const fs::path&, const fs::path& file) {
+  return file;
+}
+std::optional<fs::path> TheFolder(const fs::path& folder, const fs::path&) {
+  return folder;
+}
+
+constexpr const char* kJournalInTheWay =
+    "prefs.sqlite-journal, where SQLite keeps the store's journal, is a folder: move it away";
+constexpr const char* kImmutableFolder =
+    "the folder {folder} cannot be written: it is marked immutable; chattr -i lifts that";
+const RefusalCase kRefusalCases[] = {
+    {"FolderWhereTheJournalGoes", false, false, JournalFolder, kJournalInTheWay},
+    {"FolderWhereTheJournalGoesWhileRunning", true, true, JournalFolder, kJournalInTheWay},
+    {"ImmutableFile", false, true, TheFile, "(it is marked immutable; chattr -i lifts that)"},
+    {"ImmutableFolder", false, true, TheFolder, kImmutableFolder},
+    {"ImmutableFolderWhileRunning", true, true, TheFolder, kImmutableFolder},
+};
+
+class PrefStoreRefusalTest : public PrefStoreTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PrefStoreRefusalTest, TheLineSaysWhatThePlayerCanDoAndTheValuesStay) {
+  const RefusalCase& c = GetParam();
+  const fs::path folder = dir_.Path() / "profile";
+  const fs::path file = folder / "prefs.sqlite";
+  {
+    PrefStore store(log_);
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("level", 12);
+    ASSERT_TRUE(store.Save());
+  }
+  // The flag comes off again whatever happens, or the folder could not be cleaned up.
+  struct Unflag {
+    std::optional<fs::path> path;
+    ~Unflag() {
+      if (path) SetImmutable(*path, false);
+    }
+  } unflag;
+  auto refuse = [&] {
+    std::optional<fs::path> target = c.refuse(folder, file);
+    if (!target) return true;
+    if (!SetImmutable(*target, true)) return false;
+    unflag.path = target;
+    return true;
+  };
+
+  PrefStore store(log_);
+  if (c.whileRunning) {
+    ASSERT_TRUE(store.Open(file));
+    if (!refuse()) GTEST_SKIP() << "files cannot be marked immutable here";
+  } else {
+    if (!refuse()) GTEST_SKIP() << "files cannot be marked immutable here";
+    EXPECT_FALSE(store.Open(file));
+  }
+  EXPECT_EQ(store.GetInt("level"), c.readable ? 12 : 0);
+  store.SetInt("level", 13);
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("level"), 13);
+
+  std::vector<std::string> errors = ErrorLines(log_);
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+  std::string said = c.said;
+  if (auto at = said.find("{folder}"); at != std::string::npos) said.replace(at, 8, folder.string());
+  EXPECT_NE(errors[0].find(said), std::string::npos) << errors[0];
+  for (const char* bare : {"disk I/O error", "unable to open database file", "readonly database"})
+    EXPECT_EQ(errors[0].find(bare), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsRefusals, PrefStoreRefusalTest, testing::ValuesIn(kRefusalCases),
+                         [](const testing::TestParamInfo<RefusalCase>& param) {
                            return std::string(param.param.name);
                          });
 

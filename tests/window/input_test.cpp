@@ -174,10 +174,16 @@ TEST(SdlEventsTest, MouseAndFingersBecomeThePointerInReferencePixels) {
 TEST(SdlEventsTest, KeysAndWindowEventsBecomeRequests) {
   SdlEvents events;
   Letterbox box = Letterbox::Fit(540, 960);
-  events.Handle(Key(SDLK_ESCAPE), box, 1, false);
-  EXPECT_FALSE(events.TakeInput().backReleased);  // on the desktop Escape is not the back key
-  events.Handle(Key(SDLK_ESCAPE), box, 1, true);
-  EXPECT_TRUE(events.TakeInput().backReleased);
+  // Escape and the mouse's back button are the back key where the platform has one.
+  SDL_Event thumb{};
+  thumb.type = SDL_MOUSEBUTTONUP;
+  thumb.button.button = SDL_BUTTON_X1;
+  for (const SDL_Event& back : {Key(SDLK_ESCAPE), thumb}) {
+    events.Handle(back, box, 1, false);
+    EXPECT_FALSE(events.TakeInput().backReleased);
+    events.Handle(back, box, 1, true);
+    EXPECT_TRUE(events.TakeInput().backReleased);
+  }
   events.Handle(Key(SDLK_AC_BACK), box, 1, false);
   EXPECT_TRUE(events.TakeInput().backReleased);
 

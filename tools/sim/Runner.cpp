@@ -24,7 +24,12 @@ engine::GameHost MakeHost(const RunnerOptions& o) {
   host.echo = o.echoLog      ? engine::LogEcho::kAll
               : o.echoErrors ? engine::LogEcho::kErrors
                              : engine::LogEcho::kNone;
-  host.prepareWorld = o.prepareWorld;
+  // The game runs where the player has a back key (a phone's, the window's Escape, the page's
+  // back button): the runner's back step is that key on either platform.
+  host.prepareWorld = [prepare = o.prepareWorld](engine::World& world) {
+    world.GetPlatform().SetBackKey(true);
+    if (prepare) prepare(world);
+  };
   host.reduceMotion = o.reduceMotion;
   return engine::GameHost(std::move(game), std::move(host));
 }

@@ -79,6 +79,8 @@ bool GameWindow::Attach(World& world) {
   askedFullScreen_ = platform.FullScreen();
   if (options_.openUrls) platform.SetUrlOpener(&OpenPage);
   platform.SetClipboardWriter(&CopyToClipboard);
+  // Escape and the mouse's back button are the window's back key, as a phone's is.
+  platform.SetBackKey(true);
   world.GetResources().SetReader(&ReadThroughSdl);
   clockStarted_ = false;
   return true;
@@ -111,6 +113,7 @@ void GameWindow::Detach() {
   if (world_) {
     world_->GetPlatform().SetUrlOpener(nullptr);
     world_->GetPlatform().SetClipboardWriter(nullptr);
+    world_->GetPlatform().SetBackKey(false);
     world_->GetResources().SetReader(nullptr);
   }
   renderer_.reset();
@@ -191,7 +194,7 @@ void GameWindow::WaitInBackground() {
   while (events_.InBackground() && !quit_) {
     SDL_WaitEventTimeout(nullptr, 200);
     Letterbox box = window_->Frame();
-    events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().IsAndroid());
+    events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
     ApplyRequests(events_.TakeRequests());
   }
   clockStarted_ = false;
@@ -201,7 +204,7 @@ bool GameWindow::Step() {
   if (!world_ || quit_) return false;
   Clock::time_point start = Clock::now();
   Letterbox box = window_->Frame();
-  events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().IsAndroid());
+  events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   ApplyRequests(events_.TakeRequests());
   if (quit_) return false;
   double seconds =

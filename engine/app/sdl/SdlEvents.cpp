@@ -33,13 +33,13 @@ void SdlEvents::ToFrame(const Letterbox& box, float drawableX, float drawableY, 
   box.ToReference(drawableX, drawableY, x, y);
 }
 
-void SdlEvents::Pump(const Letterbox& box, float pixelRatio, bool escapeIsBack, bool takeInput) {
+void SdlEvents::Pump(const Letterbox& box, float pixelRatio, bool backKey, bool takeInput) {
   takeInput_ = takeInput;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event, box, pixelRatio, escapeIsBack);
+  while (SDL_PollEvent(&event)) Handle(event, box, pixelRatio, backKey);
 }
 
-void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bool escapeIsBack) {
+void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bool backKey) {
   float x = 0, y = 0;
   auto drawableW = static_cast<float>(box.drawableWidth);
   auto drawableH = static_cast<float>(box.drawableHeight);
@@ -90,7 +90,7 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
       return;
     case SDL_KEYUP:
       SetArrow(e.key.keysym.sym, false);
-      if (e.key.keysym.sym == SDLK_AC_BACK || (escapeIsBack && e.key.keysym.sym == SDLK_ESCAPE)) {
+      if (e.key.keysym.sym == SDLK_AC_BACK || (backKey && e.key.keysym.sym == SDLK_ESCAPE)) {
         if (takeInput_) pointer_.Back();
       } else if (e.key.keysym.sym == SDLK_F11 ||
                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
@@ -111,6 +111,12 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
       mouseHeld_ = true;
       return;
     case SDL_MOUSEBUTTONUP:
+      // The mouse's back button (the thumb button browsers go back with) is the back key, on
+      // release as a phone's is.
+      if (backKey && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_X1) {
+        pointer_.Back();
+        return;
+      }
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
         return;
       ToFrame(box, static_cast<float>(e.button.x) * ratio, static_cast<float>(e.button.y) * ratio,

@@ -1,6 +1,7 @@
 #pragma once
 // SDL's events as the game sees them: the mouse or the first finger as the primary pointer in
-// reference pixels, the back key, device tilt, going to the background and coming back, and the
+// reference pixels, the back key (SDL's, and Escape and the mouse's back button where the
+// platform has a back key), device tilt, going to the background and coming back, and the
 // requests to quit or to switch full screen.
 //
 // On a desktop the arrow keys stand for the device tilt while one is held (full tilt toward the
@@ -38,12 +39,13 @@ class SdlEvents {
   };
 
   /// Takes every waiting event; `box` and `pixelRatio` place the pointer in the frame, and
-  /// `escapeIsBack` makes Escape stand for the back key (a desktop run that plays Android).
+  /// `backKey` says the platform has a back key (HasBackKey()): Escape and the mouse's back
+  /// button then stand for it, as a phone's back key; SDL's own back key always does.
   /// When `takeInput` is false the player's pointer and keys are read but not passed on (a
   /// script drives the game).
-  void Pump(const Letterbox& box, float pixelRatio, bool escapeIsBack, bool takeInput = true);
+  void Pump(const Letterbox& box, float pixelRatio, bool backKey, bool takeInput = true);
   /// Handles one event (Pump calls it; tests can feed events directly).
-  void Handle(const SDL_Event& event, const Letterbox& box, float pixelRatio, bool escapeIsBack);
+  void Handle(const SDL_Event& event, const Letterbox& box, float pixelRatio, bool backKey);
   /// The input for the frame about to run.
   InputFrame TakeInput();
   /// Requests since the previous call.

@@ -94,6 +94,7 @@ bool WebGame::Attach(GameHost& host) {
   world.GetPlatform().SetBackKey(true);
   if (HelixWebCanVibrate()) world.GetPlatform().SetVibrator(&Vibrate, nullptr);
   stored_ = world.Prefs().Saved();
+  storedWrites_ = world.Prefs().WriteCount();
   // The player's wish for less motion, as the system states it (the page reports changes).
   world.GetSystem<MotionSystem>().SetReduced(HelixWebPrefersReducedMotion() != 0);
   return true;
@@ -116,10 +117,14 @@ void WebGame::KeepPrefsStored(double now) {
   // whose store failed, is stored by a later try; none is dropped.
   if (!world_ || syncInFlight_) return;
   const PrefStore::Values& saved = world_->Prefs().Saved();
-  bool changed = !stored_ || saved != *stored_;
+  // A save of the records alone leaves the values as they were: the store's count of writes
+  // tells that the file changed.
+  std::uint64_t writes = world_->Prefs().WriteCount();
+  bool changed = !stored_ || saved != *stored_ || writes != storedWrites_;
   if (!changed && !syncFailed_) return;
   if (syncFailed_ && now < retryAt_) return;
   syncing_ = saved;
+  syncingWrites_ = writes;
   syncInFlight_ = true;
   HelixWebStore();
 }
@@ -128,13 +133,16 @@ void WebGame::SyncDone(bool ok) {
   syncInFlight_ = false;
   if (ok) {
     stored_ = syncing_;
+    storedWrites_ = syncingWrites_;
     syncFailed_ = false;
   } else {
     if (!syncFailed_ && log_) log_->Error("web: the preferences could not be stored; trying again");
     syncFailed_ = true;
     retryAt_ = NowSeconds() + kSyncRetrySeconds;
   }
-  if (reloading_ && !syncFailed_ && world_ && stored_ == world_->Prefs().Saved()) HelixWebReload();
+  if (reloading_ && !syncFailed_ && world_ && stored_ == world_->Prefs().Saved() &&
+      storedWrites_ == world_->Prefs().WriteCount())
+    HelixWebReload();
 }
 
 void WebGame::ApplyPlatform() {
@@ -181,7 +189,7 @@ bool WebGame::Step() {
   Letterbox box = window_->Frame();
   box_ = box;
   // The page reports hiding and showing itself; SDL's own window events for them are not used.
-  events_.Pump(box, window_->PixelRatio(), false);
+  events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   events_.TakeRequests();
   double seconds = lastFrame_ ? start - *lastFrame_ : 1.0 / 60;
   lastFrame_ = start;

@@ -7,6 +7,7 @@
 // The browser calls Step() once per displayed frame (emscripten_set_main_loop); nothing here
 // ever waits. While the page is hidden the browser stops calling, so the page's own hide and
 // show reports (HideReport, ShowReport) carry the background and return to the game.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,7 @@ class WebGame {
   // The saved values last handed to the browser's storage, and the state of that hand-over.
   std::optional<PrefStore::Values> stored_;
   PrefStore::Values syncing_;
+  std::uint64_t storedWrites_ = 0, syncingWrites_ = 0;  // the store's WriteCount() of each
   bool syncInFlight_ = false;
   bool syncFailed_ = false;
   double retryAt_ = 0;

@@ -293,9 +293,15 @@ void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
       captioned = true;
   }
   float side = std::min(r.w, r.h) * (captioned ? 0.5f : 0.62f);
-  float x = captioned ? r.x + r.h * 0.32f : r.x + (r.w - side) * 0.5f;
+  float x = !captioned        ? r.x + (r.w - side) * 0.5f
+            : image.mirrored ? r.x + r.w - r.h * 0.32f - side
+                             : r.x + r.h * 0.32f;
+  // Right to left, what points along the line points the other way.
+  AtlasRegion region = *icon;
+  if (image.mirrored && (image.icon == "arrow-left" || image.icon == "arrow-right" || image.icon == "exit"))
+    std::swap(region.u0, region.u1);
   Push({x, r.y + (r.h - side) * 0.5f, side, side}, Apply(ink, look), 0, shaders::kUiDistanceTexture,
-       0, icon);
+       0, &region);
 }
 
 const Label& UiRenderer::Drawn(const Label& label) {
@@ -386,7 +392,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       Push(r, Apply(slider->backColor, look), radius, shaders::kUiRoundedRect);
       float fraction = ShownFraction(*slider);
       if (fraction > 0) {
-        Rect clip{r.x, r.y - 4, r.w * fraction, r.h + 8};
+        Rect clip{slider->mirrored ? r.x + r.w * (1 - fraction) : r.x, r.y - 4, r.w * fraction, r.h + 8};
         Push(r, Apply(slider->fillColor, look), radius, shaders::kUiRoundedRect, 0, nullptr, &clip);
       }
     } else if (auto* confetti = dynamic_cast<Confetti*>(w)) {
