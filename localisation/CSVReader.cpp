@@ -8,7 +8,9 @@
 
 #include "engine/core/Compat.h"
 #include "engine/platform/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "localisation/TableText.h"
 
 namespace helix {
 
@@ -173,7 +175,12 @@ CsvTable CSVReader::Parse(std::string_view text) {
 
 CsvTable CSVReader::Read(const engine::Resources& resources, std::string_view file) {
   std::optional<std::string> text = resources.LoadText(file);
-  if (!text) throw std::runtime_error("string table \"" + std::string(file) + "\" not found");
+  if (!text) TableFailure("string table \"" + std::string(file) + "\" not found");
+  if (text->size() > kMaxTableBytes) {
+    TableFailure("string table \"" + std::string(file) + "\" is " + std::to_string(text->size()) +
+                 " bytes long, more than the " + std::to_string(kMaxTableBytes >> 20) +
+                 " MiB a string table may be");
+  }
   return Parse(*text);
 }
 

@@ -33,8 +33,13 @@ class CSVReader {
   /// Characters trimmed (as whole runs) from both ends of a cell: the double quote.
   static constexpr std::string_view TRIM_CHARS = "\"";
 
+  /// Longest string table read, in bytes: some thirty times the game's own, and short of what
+  /// would stall a screen's start (every row is a map of its cells).
+  static constexpr std::size_t kMaxTableBytes = std::size_t{1} << 20;
+
   /// The table in the current world's text resource `file` ("expp"). Throws std::runtime_error
-  /// when there is no such resource (or no world).
+  /// when there is no such resource (or no world) or it is longer than kMaxTableBytes, through
+  /// TableFailure: each fault is reported once a run.
   static CsvTable Read(std::string_view file);
   /// The same from the resource folder `resources`.
   static CsvTable Read(const engine::Resources& resources, std::string_view file);

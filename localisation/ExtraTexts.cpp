@@ -31,6 +31,7 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"ShowLeaderboardUI_3Label", "board_arcade"},
     {"ShowLeaderboardUI_4Label", "board_multiplayer"},
     {"EscapeConfirmText", "exit"},
+    {"SignedOutText", "not_signed_in"},
 };
 
 }  // namespace
@@ -42,8 +43,8 @@ std::size_t RowNamed(const CsvTable& table, std::string_view tableName, std::str
     if (cell == table[r].end()) continue;
     if (const auto* text = std::get_if<std::string>(&cell->second); text && *text == name) return r;
   }
-  throw std::runtime_error("string table \"" + std::string(tableName) + "\": no row named \"" +
-                           std::string(name) + "\"");
+  TableFailure("string table \"" + std::string(tableName) + "\": no row named \"" +
+               std::string(name) + "\"");
 }
 
 std::span<const ExtraTexts::Entry> MenuExtraTexts() { return kMenuEntries; }

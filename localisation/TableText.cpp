@@ -2,13 +2,22 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
 namespace helix {
+
+void TableFailure(const std::string& why) {
+  engine::World* world = engine::World::Current();
+  if (world == nullptr || world->GetLog().FirstMention(why)) throw std::runtime_error(why);
+  throw engine::LoggedError(why);
+}
 
 const std::string& TableText(const CsvTable& table, std::string_view tableName, std::size_t row,
                              std::string_view column) {
   auto fail = [&](const std::string& why) {
-    throw std::runtime_error("string table \"" + std::string(tableName) + "\", data row " +
-                             std::to_string(row) + ", column \"" + std::string(column) + "\": " + why);
+    TableFailure("string table \"" + std::string(tableName) + "\", data row " + std::to_string(row) +
+                 ", column \"" + std::string(column) + "\": " + why);
   };
   if (row >= table.size()) fail("the table has only " + std::to_string(table.size()) + " data rows");
   auto cell = table[row].find(column);

@@ -8,8 +8,15 @@
 
 namespace helix {
 
-/// The text in data row `row` under `column` of `table` (named `tableName` in errors). Throws
-/// std::runtime_error when the row or the cell is missing or the cell holds a number.
+/// Ends the calling screen's pass over a string table with `why` (a missing table, a missing row
+/// or cell, a number where a text belongs) by throwing. The first time the current world meets
+/// `why` it is a std::runtime_error, which the engine reports naming the screen's component;
+/// after that an engine::LoggedError, which it does not report again: a table read at every
+/// start of a screen says what is wrong with it once.
+[[noreturn]] void TableFailure(const std::string& why);
+
+/// The text in data row `row` under `column` of `table` (named `tableName` in errors). Fails
+/// (TableFailure) when the row or the cell is missing or the cell holds a number.
 const std::string& TableText(const CsvTable& table, std::string_view tableName, std::size_t row,
                              std::string_view column);
 

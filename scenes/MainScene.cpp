@@ -26,79 +26,90 @@ namespace {
 using engine::Rect;
 namespace colors = ui::colors;
 
-constexpr engine::Color kCaptionRim{0.10f, 0.08f, 0.22f, 0.6f};
-
-// A round icon button of the settings row with its caption underneath.
+// A round icon button of the settings row with its caption underneath, on the settings card.
 template <class T>
 engine::GameObject& SettingButton(engine::World& world, std::string_view name, engine::GameObject& parent,
                                   float centreX, T& target, void (T::*method)(), std::string_view icon,
                                   std::string_view captionName, std::string_view caption,
                                   std::string_view operation = {}) {
-  constexpr float kTop = 945, kSide = 160;
+  constexpr float kTop = 980, kSide = 140;
   auto& button = ui::Button(world, name, &parent, {centreX - kSide / 2, kTop, kSide, kSide},
                             colors::kCalm, target, method, {.icon = icon, .operation = operation});
-  auto& label = ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 12, 320, 108},
-                         caption, 38, colors::kWhite, ui::kCaptionWeight);
-  label.wrap = true;
-  // White on the tinted sky with the tower behind it: a thin dark rim keeps it readable.
-  label.outlineColor = kCaptionRim;
-  label.outlineWidth = 3;
+  ui::Text(world, captionName, &button.Object(), {centreX - 160, kTop + kSide + 10, 320, 104}, caption, 38,
+           colors::kInk, ui::kCaptionWeight)
+      .wrap = true;
   return button.Object();
+}
+
+// A link to a page of the maker's, or the way out: a pale row of the card at the bottom, in a
+// smaller type than the buttons that matter.
+template <class T>
+engine::Button& LinkButton(engine::World& world, std::string_view name, engine::GameObject& card, Rect rect,
+                           T& target, void (T::*method)(), const ui::ButtonLook& look) {
+  auto& button = ui::Button(world, name, &card, rect, colors::kSoft, target, method, look);
+  for (engine::GameObject* child : button.Object().Children())
+    if (auto* caption = child->GetComponent<engine::Label>()) {
+      caption->fontSize = 38;
+      caption->weight = engine::FontWeight::kRegular;
+    }
+  return button;
 }
 
 void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& menu, AndroidShare& share) {
   MenuTitleLook(ui::Text(world, "GameTitleText", &canvas, {60, 185, 960, 160}, "HELIX DROP", 120,
                          colors::kWhite, ui::kTitleWeight));
-  ui::Card(world, "ScoreCard", &canvas, {140, 365, 800, 260});
+  // The two scores and the way into the play stand out: large numbers, the largest button.
+  ui::Card(world, "ScoreCard", &canvas, {90, 360, 900, 270});
   menu.bestScoreText =
-      ui::Text(world, "bestScoreText", &canvas, {160, 445, 380, 160}, "0", 112, colors::kInk, ui::kTitleWeight);
+      ui::Text(world, "bestScoreText", &canvas, {110, 432, 430, 180}, "0", 140, colors::kInk, ui::kTitleWeight);
   menu.ScoreText =
-      ui::Text(world, "ScoreText", &canvas, {540, 445, 380, 160}, "0", 112, colors::kInk, ui::kTitleWeight);
+      ui::Text(world, "ScoreText", &canvas, {540, 432, 430, 180}, "0", 140, colors::kInk, ui::kTitleWeight);
   // The captions above the numbers. The menu's "ScoreText" is the last score's digits, so the
   // caption the localisation writes is the second object of that name.
-  ui::Text(world, "BestSocreText", &canvas, {160, 385, 380, 64}, "Best", 42, colors::kCalm, ui::kCaptionWeight);
-  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 385, 380, 64}, "Last", 42, colors::kCalm,
+  ui::Text(world, "BestSocreText", &canvas, {110, 378, 430, 60}, "Best", 42, colors::kCalm, ui::kCaptionWeight);
+  ui::Text(world, "ScoreText@MainLocal", &canvas, {540, 378, 430, 60}, "Last", 42, colors::kCalm,
            ui::kCaptionWeight);
 
-  ui::Button(world, "GooglePannelOpen", &canvas, {70, 675, 160, 160}, colors::kAccent, menu,
+  ui::Button(world, "GooglePannelOpen", &canvas, {50, 680, 170, 170}, colors::kAccent, menu,
              &MainManager::GooglePannelOpen, {.icon = "trophy"});
-  ui::Button(world, "GameStart", &canvas, {270, 655, 540, 200}, colors::kGood, menu, &MainManager::GameStart,
-             {.caption = "Play", .icon = "play", .captionName = "GameStartText"});
-  ui::Button(world, "Share", &canvas, {850, 675, 160, 160}, colors::kCalm, share, &AndroidShare::Share,
+  auto& play = ui::Button(world, "GameStart", &canvas, {250, 655, 580, 220}, colors::kGood, menu,
+                          &MainManager::GameStart, {.caption = "Play", .icon = "play", .captionName = "GameStartText"});
+  for (engine::GameObject* child : play.Object().Children())
+    if (auto* caption = child->GetComponent<engine::Label>()) caption->fontSize = 76;
+  ui::Button(world, "Share", &canvas, {860, 680, 170, 170}, colors::kCalm, share, &AndroidShare::Share,
              {.icon = "share"});
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
-  auto& heading = ui::Text(world, "MainSettingsText", &canvas, {90, 884, 900, 56}, "Settings", 40, colors::kWhite,
-                           ui::kCaptionWeight);
-  heading.outlineColor = kCaptionRim;
-  heading.outlineWidth = 3;
-  menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 220, menu, &MainManager::SoundOnButton,
+  // On a card of their own, so that the heading and captions never float over the turning tower.
+  ui::Card(world, "SettingsCard", &canvas, {90, 905, 900, 345});
+  ui::Text(world, "MainSettingsText", &canvas, {90, 918, 900, 56}, "Settings", 40, colors::kCalm,
+           ui::kCaptionWeight);
+  menu.SoundOnObj = SettingButton(world, "SoundOnObj", canvas, 240, menu, &MainManager::SoundOnButton,
                                   "sound-on", "SoundONText", "Sound on", "SoundOnButton");
-  auto& off = SettingButton(world, "SoundOffObj", canvas, 220, menu, &MainManager::SoundOffButton,
+  auto& off = SettingButton(world, "SoundOffObj", canvas, 240, menu, &MainManager::SoundOffButton,
                             "sound-off", "SoundOFFText", "Sound off", "SoundOffButton");
   off.SetActive(false);
   menu.SoundOffObj = off;
   SettingButton(world, "MainHelpButton", canvas, 540, menu, &MainManager::MainHelpButton, "help",
                 "HelpsText", "Help");
-  SettingButton(world, "LANGUAGEPannelOpen", canvas, 860, local, &MainLocal::LANGUAGEPannelOpen,
+  SettingButton(world, "LANGUAGEPannelOpen", canvas, 840, local, &MainLocal::LANGUAGEPannelOpen,
                 "language", "LanguageNameText", "Language");
 }
 
-// The maker's pages and the way out, on one card filling the lower end of the screen.
+// The maker's pages and the way out, as pale rows of one card at the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
-  auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1230, 900, 610});
-  ui::Button(world, "Privacybutton", &info, {130, 1255, 820, 120}, colors::kCalm, menu,
-             &MainManager::Privacybutton,
+  auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1270, 900, 590});
+  constexpr float kTop = 1290, kStep = 138, kHeight = 120;
+  LinkButton(world, "Privacybutton", info, {120, kTop, 840, kHeight}, menu, &MainManager::Privacybutton,
              {.caption = "Privacy Policy", .icon = "shield", .captionName = "privacypolicyText"});
-  ui::Button(world, "Servicebutton", &info, {130, 1395, 820, 120}, colors::kCalm, menu,
-             &MainManager::Servicebutton,
+  LinkButton(world, "Servicebutton", info, {120, kTop + kStep, 840, kHeight}, menu, &MainManager::Servicebutton,
              {.caption = "Terms of Service", .icon = "document", .captionName = "TermsofservicesText"});
-  ui::Button(world, "MoreGames", &info, {130, 1535, 640, 120}, colors::kBlue, menu, &MainManager::MoreGames,
+  LinkButton(world, "MoreGames", info, {120, kTop + 2 * kStep, 660, kHeight}, menu, &MainManager::MoreGames,
              {.caption = "More games", .icon = "star", .captionName = "ReviewsText"});
-  ui::Button(world, "FacebookWebSite", &info, {790, 1535, 160, 120}, colors::kBlue, menu,
+  LinkButton(world, "FacebookWebSite", info, {800, kTop + 2 * kStep, 160, kHeight}, menu,
              &MainManager::FacebookWebSite, {.icon = "chat"});
-  ui::Button(world, "ExitButton", &info, {130, 1675, 820, 120}, colors::kBad, menu, &MainManager::ExitButton,
+  LinkButton(world, "ExitButton", info, {120, kTop + 3 * kStep, 840, kHeight}, menu, &MainManager::ExitButton,
              {.caption = "Exit", .icon = "exit", .captionName = "GameEndText"});
   menu.InpomationPannel = info;
 }
@@ -116,11 +127,10 @@ void BuildPanels(engine::World& world, engine::GameObject& canvas, MainManager& 
 
   // Games services: sign-in, achievements and leaderboards.
   auto& google = ui::Backdrop(world, "GoogleObj", &canvas);
-  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1550});
-  ui::ImageOf(ui::Panel(world, "GoogleBadge", &google, {470, 290, 140, 140}, colors::kAccent, 70)).icon = "trophy";
-  ui::Button(world, "GooglePannelExit", &google, {830, 290, 130, 130}, colors::kCalm, menu,
-             &MainManager::GooglePannelExit, {.icon = "close"});
+  ui::Card(world, "GoogleCard", &google, {90, 260, 900, 1400});
   PlaceGamesServices(world, google);
+  ui::Button(world, "GooglePannelExit", &google, {830, 295, 130, 130}, colors::kSoft, menu,
+             &MainManager::GooglePannelExit, {.icon = "close"});
   ui::Enters(google, engine::MotionStyle::kRise);
   google.SetActive(false);
   menu.GoogleObj = google;

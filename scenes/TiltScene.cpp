@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "localisation/ExtraTexts.h"
 #include "scenes/Bodies.h"
+#include "scenes/TiltExtras.h"
 #include "scenes/Ui.h"
 
 namespace helix {
@@ -18,6 +19,7 @@ const ExtraTexts::Entry kTiltTexts[] = {
     {"TiltHint", "tilt_keys_hint"},
     {"GameClearTitle", "tilt_cleared"},
     {"GameClearHint", "tilt_cleared_hint"},
+    {"BackToMenuText", "back_to_menu"},
 };
 constexpr engine::Vec3 kCubeStart{-2.8f, 0.5f, 0};
 constexpr engine::Vec3 kGoalAt{2.8f, 0.5f, 0};
@@ -69,12 +71,16 @@ void BuildTiltScene(engine::World& world) {
 
   auto& canvas = world.CreateObject("Canvas");
   ui::Text(world, "TiltTitle", &canvas, {40, 60, 1000, 120}, "Tilt to the goal", 72, colors::kInk, ui::kTitleWeight);
-  ui::Text(world, "TiltHint", &canvas, {40, 185, 1000, 70}, "Use the arrow keys to tilt", 40,
-           colors::kInk);
+  auto& hint = ui::Text(world, "TiltHint", &canvas, {40, 185, 1000, 70}, "Use the arrow keys to tilt", 40,
+                        colors::kInk);
+  world.CreateObject("KeyboardHint").AddComponent<KeyboardHint>().hint = hint.Object();
   auto& clear = ui::Panel(world, "GameClear", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
-  ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 420}, colors::kCard, 56);
+  ui::Panel(world, "GameClearCard", &clear, {140, 700, 800, 580}, colors::kCard, 56);
   ui::Text(world, "GameClearTitle", &clear, {160, 760, 760, 160}, "Clear!", 100, colors::kGood, ui::kTitleWeight);
   ui::Text(world, "GameClearHint", &clear, {180, 930, 720, 150}, "The cube reached the goal", 48).wrap = true;
+  auto& exit = world.CreateObject("TiltSceneExit").AddComponent<TiltSceneExit>();
+  ui::Button(world, "BackToMenu", &clear, {240, 1110, 600, 130}, colors::kGood, exit, &TiltSceneExit::BackToMenu,
+             {.caption = "Back to menu", .icon = "home", .captionName = "BackToMenuText"});
   ui::Enters(clear, engine::MotionStyle::kDrop, 0.5f);
   clear.SetActive(false);
   mover.GameClear = clear;

@@ -45,10 +45,10 @@ void AndroidShare::ShowCopiedNotice() {
   engine::World& world = GetWorld();
   engine::GameObject* notice = notice_.Get();
   if (!notice) {
-    // Made on first use in the scene of this button, above everything else on screen, in the
-    // quiet band between the play row and the settings row.
+    // Made on first use in the scene of this button, above everything else on screen, over the
+    // title, where it covers no button.
     // Wide enough for the longer translations, which still keep clear of the pill's round ends.
-    constexpr engine::Rect kRect{240, 965, 600, 115};
+    constexpr engine::Rect kRect{240, 208, 600, 115};
     constexpr float kInset = 40;
     notice = &world.CreateObject(kNoticeName);
     auto& image = notice->AddComponent<engine::Image>();

@@ -11,6 +11,12 @@ Log::~Log() {
 void Log::Info(std::string_view text) { Write(LogLevel::kInfo, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::kError, text); }
 
+bool Log::FirstMention(std::string_view fault) {
+  if (mentioned_.find(fault) != mentioned_.end()) return false;
+  mentioned_.emplace(fault);
+  return true;
+}
+
 bool Log::OpenFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,13 @@ struct LogLine {
   LogLevel level = LogLevel::kInfo;
   std::string text;
   bool operator==(const LogLine&) const = default;
+};
+
+/// An error whose line is already in the engine log. A component callback that lets one escape
+/// ends there like any other, and the engine does not report it a second time.
+class LoggedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 /// How much of the log reaches standard error.
@@ -43,6 +52,10 @@ class Log {
   void Info(std::string_view text);
   /// Writes an error line (shown with an "ERROR: " prefix on standard error and in the file).
   void Error(std::string_view text);
+  /// True the first time this log is asked about `fault`, false ever after: a caller meeting a
+  /// lasting fault again and again (a damaged table read at every screen start) reports it the
+  /// first time only.
+  bool FirstMention(std::string_view fault);
 
   /// Echo every line to standard error (on by default), or none.
   void SetEcho(bool echo) { echo_ = echo ? LogEcho::kAll : LogEcho::kNone; }
@@ -72,6 +85,7 @@ class Log {
   void Write(LogLevel level, std::string_view text);
 
   std::vector<LogLine> lines_;
+  std::set<std::string, std::less<>> mentioned_;
   std::size_t taken_ = 0;
   std::size_t dropped_ = 0;
   LogEcho echo_ = LogEcho::kAll;

@@ -42,18 +42,19 @@ bool SafeName(std::string_view name) {
 std::optional<std::string> Resources::Read(std::string_view name,
                                            std::initializer_list<const char*> suffixes) const {
   startup::Phase phase("resource", name);
-  if (!SafeName(name)) {
-    log_.Error("resource name refused: \"" + std::string(name) + "\"");
+  // Each failure is said once per folder: a missing table is looked for at every screen start.
+  auto failed = [&](std::string line) {
+    if (failed_.insert(folder_.string() + '\n' + std::string(name)).second) log_.Error(line);
     return std::nullopt;
-  }
+  };
+  if (!SafeName(name)) return failed("resource name refused: \"" + std::string(name) + "\"");
   std::string base = (folder_ / std::string(name)).string();
   for (const char* suffix : suffixes) {
     std::string candidate = base + suffix;
     auto bytes = reader_ ? reader_(candidate) : ReadFile(candidate);
     if (bytes) return bytes;
   }
-  log_.Error("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
-  return std::nullopt;
+  return failed("resource not found: \"" + std::string(name) + "\" in " + folder_.string());
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) const {

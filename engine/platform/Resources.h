@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,9 @@ class Resources {
   static std::optional<std::string> ReadFile(const std::string& path);
 
   /// The UTF-8 text of resource `name` (a file name such as "expp.csv" or a name without
-  /// extension, tried with ".csv" and ".txt"). Missing or unreadable: an error line and nullopt.
-  /// Names that would leave the resource folder are refused.
+  /// extension, tried with ".csv" and ".txt"). Missing or unreadable: nullopt, and an error line
+  /// the first time that name fails in that folder (screens that load it at every start do not
+  /// repeat it). Names that would leave the resource folder are refused.
   std::optional<std::string> LoadText(std::string_view name) const;
   /// The bytes of resource `name` exactly as stored (sound clips and the like); same errors.
   std::optional<std::string> LoadBytes(std::string_view name) const;
@@ -46,6 +48,7 @@ class Resources {
   Log& log_;
   std::filesystem::path folder_;
   Reader reader_;
+  mutable std::set<std::string, std::less<>> failed_;  // folder and name of every load that failed
 };
 
 }  // namespace engine

@@ -182,6 +182,8 @@ class World {
   void Guard(Component& component, const char* callback, Fn&& fn) {
     try {
       fn();
+    } catch (const LoggedError&) {
+      // Its line is in the log already.
     } catch (const std::exception& e) {
       ReportException(component, callback, e.what());
     } catch (...) {

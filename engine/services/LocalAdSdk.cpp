@@ -36,14 +36,17 @@ void LocalAdSdk::LoadAd(AdViewHandle handle, AdRequestHandle request) {
   // A real network answers later; ours answers at once, which the game cannot tell apart since
   // nothing reports back. An ad that arrives stays until the next one replaces it.
   if (online_) view->hasAd = true;
+  if (onChange_) onChange_();
 }
 
 void LocalAdSdk::Show(AdViewHandle handle) {
   if (View* view = Lookup(handle)) view->hidden = false;
+  if (onChange_) onChange_();
 }
 
 void LocalAdSdk::Hide(AdViewHandle handle) {
   if (View* view = Lookup(handle)) view->hidden = true;
+  if (onChange_) onChange_();
 }
 
 bool LocalAdSdk::OnScreen(AdViewHandle handle) const {

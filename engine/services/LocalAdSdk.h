@@ -5,6 +5,7 @@
 //
 // The device it models is the game's 1080×1920 reference frame at 8/3 pixels per SDK unit, where
 // a smart banner is 170 pixels high.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class LocalAdSdk : public AdSdk {
 
   /// Without a network loads are counted but no ad arrives, so the banner areas stay empty.
   void SetOnline(bool online) { online_ = online; }
+  /// Called after every operation that may change what is on screen (an ad arriving, a view
+  /// shown or hidden); empty: nothing.
+  void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
   /// The view behind `handle`, or nullptr; valid until the next view is created.
   const View* Find(AdViewHandle handle) const;
@@ -65,6 +69,7 @@ class LocalAdSdk : public AdSdk {
   std::vector<View> views_;  // handle N is views_[N - 1]
   int requests_ = 0;
   bool online_ = true;
+  std::function<void()> onChange_;
 };
 
 }  // namespace engine

@@ -11,13 +11,16 @@ namespace engine {
 
 namespace {
 
-constexpr Color kShade{0.05f, 0.06f, 0.10f, 0.78f};
-constexpr Color kCard{0.13f, 0.15f, 0.21f, 1};
-constexpr Color kRow{0.20f, 0.23f, 0.31f, 1};
-constexpr Color kRowLit{0.18f, 0.55f, 0.38f, 1};
-constexpr Color kText{0.96f, 0.97f, 1, 1};
-constexpr Color kDim{0.70f, 0.74f, 0.82f, 1};
-constexpr Color kClose{0.30f, 0.52f, 0.95f, 1};
+// The game's own card look: a white card over the game's shade, pale rows in ink, a green row
+// for what the player has, a blue close button.
+constexpr Color kShade{0.08f, 0.09f, 0.16f, 0.62f};
+constexpr Color kCard{1, 1, 1, 1};
+constexpr Color kRow{0.92f, 0.93f, 0.97f, 1};
+constexpr Color kRowLit{0.06f, 0.58f, 0.37f, 1};
+constexpr Color kInk{0.13f, 0.14f, 0.22f, 1};
+constexpr Color kOnColour{1, 1, 1, 1};
+constexpr Color kDim{0.38f, 0.44f, 0.60f, 1};
+constexpr Color kClose{0.20f, 0.48f, 0.86f, 1};
 
 Image& AddImage(GameObject& o, Rect rect, Color color, float radius) {
   auto& image = o.AddComponent<Image>();
@@ -62,10 +65,10 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   std::size_t shownRows = std::min<std::size_t>(rows.size(), 9);
   float cardH = 420 + static_cast<float>(shownRows) * (kRowH + kGap) + (note.empty() ? 0 : 140);
   float cardY = std::max(120.0f, (1920 - cardH) * 0.5f);
-  AddImage(w.CreateObject("ServicesScreenCard", &root), {kCardX, cardY, kCardW, cardH}, kCard, 48);
-  AddLabel(w, "ServicesScreenTitle", root, {kCardX, cardY + 50, kCardW, 120}, title, 76, kText,
+  AddImage(w.CreateObject("ServicesScreenCard", &root), {kCardX, cardY, kCardW, cardH}, kCard, 56);
+  AddLabel(w, "ServicesScreenTitle", root, {kCardX, cardY + 50, kCardW, 120}, title, 76, kInk,
            TextAlign::kCenter)
-      .weight = FontWeight::kBold;
+      .weight = FontWeight::kBlack;
   float y = cardY + 210;
   if (!note.empty()) {
     auto& label = AddLabel(w, "ServicesScreenNote", root, {kCardX + 60, y, kCardW - 120, 120}, note,
@@ -79,10 +82,11 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
     GameObject& row = w.CreateObject("ServicesScreenRow" + n, &root);
     Rect rect{kCardX + 50, y, kCardW - 100, kRowH};
     AddImage(row, rect, r.highlighted ? kRowLit : kRow, 28);
-    AddLabel(w, "ServicesScreenRowTitle" + n, row, {rect.x + 40, y, 480, kRowH}, r.title, 50, kText,
-             TextAlign::kLeft);
+    AddLabel(w, "ServicesScreenRowTitle" + n, row, {rect.x + 40, y, 480, kRowH}, r.title, 50,
+             r.highlighted ? kOnColour : kInk, TextAlign::kLeft)
+        .weight = FontWeight::kBold;
     AddLabel(w, "ServicesScreenRowDetail" + n, row, {rect.x + rect.w - 320, y, 280, kRowH}, r.detail,
-             46, r.highlighted ? kText : kDim, TextAlign::kRight);
+             46, r.highlighted ? kOnColour : kDim, TextAlign::kRight);
     y += kRowH + kGap;
   }
   GameObject& close = w.CreateObject("CloseServicesScreen", &root);
@@ -93,7 +97,7 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   button.color = kClose;
   button.layer = kLayer;
   button.BindAction([this] { Close(); }, kCloseOperation);
-  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kText, TextAlign::kCenter)
+  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kOnColour, TextAlign::kCenter)
       .weight = FontWeight::kBold;
   // A screen of a right-to-left interface is laid out right to left from the start.
   if (auto* ui = w.FindSystem<UiSystem>(); ui && ui->RightToLeft()) MirrorTree(root);

@@ -15,6 +15,9 @@ namespace engine {
 /// Widgets on this layer or above belong to a screen that covers the whole application (a
 /// service's own screen): they are drawn over the banners too.
 inline constexpr int kOverBannersLayer = 100000;
+/// The banners' own layer: over every widget of the game's screens, under the screens that cover
+/// the whole application.
+inline constexpr int kBannersLayer = kOverBannersLayer - 1;
 
 /// Base of every widget: where it stands and whether it catches the pointer.
 class Widget : public Component {
@@ -39,6 +42,10 @@ class Image : public ComponentOf<Image, Widget> {
  public:
   Color color{1, 1, 1, 1};
   float cornerRadius = 24;
+  /// A frame of this colour just inside the rectangle, `frameWidth` reference pixels wide, with
+  /// the face (`color`) inside it; a width of 0 or a clear colour draws none.
+  Color frameColor{0, 0, 0, 0};
+  float frameWidth = 0;
   /// A simple icon drawn by the renderer inside the rectangle ("", "sound-on", "arrow-left", ...).
   std::string icon;
 };

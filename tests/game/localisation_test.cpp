@@ -2,6 +2,7 @@
 // the labels and buttons show, and what a damaged table leaves behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "scenes/LanguageChooser.h"
 #include "scenes/Ui.h"
 #include "support/FakeAndroidBridge.h"
+#include "support/TempFolder.h"
 
 namespace helix {
 namespace {
@@ -283,6 +285,50 @@ TEST_F(LocalisationTest, AMissingTableChangesNothingAndIsLogged) {
   Start("Game", "uk");  // fails even where no language would be selected
   for (const StageLabelRow& s : kStageLabels) EXPECT_EQ(Text(s.object), SceneText(s.object)) << s.object;
   EXPECT_NE(Errors().back().find("localgameplay"), std::string::npos) << Errors().back();
+}
+
+// Both screens read their table at every start; what is wrong with it is said once, not at
+// every start (a player going back and forth would otherwise fill the log with it).
+TEST_F(LocalisationTest, ATablesFaultIsSaidOnceHoweverOftenTheScreensStart) {
+  struct Case {
+    std::string folder;
+    std::vector<std::string> said;
+  } cases[] = {
+      {kFixtures, {"resource not found: \"expp\"", "resource not found: \"localgameplay\""}},
+      {kFixtures + "/short", {"string table \"expp\", data row 66", "string table \"localgameplay\", data row 74"}},
+  };
+  for (const Case& c : cases) {
+    world.GetResources().SetFolder(c.folder);
+    world.GetLog().Clear();
+    for (int round = 0; round < 3; ++round) {
+      Start("Menu", "ko");
+      Start("Game", "ko");
+    }
+    for (const std::string& said : c.said) {
+      int lines = 0;
+      for (const std::string& e : Errors()) lines += e.find(said) != std::string::npos ? 1 : 0;
+      EXPECT_EQ(lines, 1) << c.folder << ": " << said << "\n" << testing::PrintToString(Errors());
+    }
+  }
+}
+
+// A table far larger than any real one is refused before it is split into rows: its screen
+// keeps the texts it was built with.
+TEST_F(LocalisationTest, ATableBeyondTheLimitIsRefusedOnce) {
+  testing_support::TempFolder tmp("helix-huge-table");
+  {
+    std::ofstream out(tmp.path / "expp.csv", std::ios::binary);
+    out << "name,en,ko\n";
+    std::string row = "row," + std::string(500, 'e') + "," + std::string(500, 'k') + "\n";
+    for (std::size_t n = 0; n * row.size() <= CSVReader::kMaxTableBytes; ++n) out << row;
+  }
+  world.GetResources().SetFolder(tmp.path.string());
+  Start("Menu", "ko");
+  Start("Menu", "ko");
+  ExpectMenu(std::nullopt, "a huge table");
+  int lines = 0;
+  for (const std::string& e : Errors()) lines += e.find("more than the 1 MiB a string table may be") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1) << testing::PrintToString(Errors());
 }
 
 TEST_F(LocalisationTest, AShortMenuTableStopsAtTheFirstHelpText) {

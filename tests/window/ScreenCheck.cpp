@@ -101,7 +101,7 @@ ScreenFindings CheckScreen(engine::World& world, const Picture& pic) {
 
   // Banners: the card's colour near each corner, clear of its frame and of its caption.
   for (const Rect& b : banners) {
-    Picture::Pixel want = Channels(engine::UiRenderer::kBannerCard);
+    Picture::Pixel want = Channels(engine::AdSystem::kCardColor);
     for (float fx : {0.05f, 0.95f})
       for (float fy : {0.15f, 0.85f}) {
         float x = b.x + b.w * fx, y = b.y + b.h * fy;

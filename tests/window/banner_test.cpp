@@ -33,10 +33,10 @@ Seen Look(const Picture& pic, const engine::Rect& area) {
   for (float fx : {0.05f, 0.95f})
     for (float fy : {0.15f, 0.85f}) {
       Picture::Pixel p = At(pic, area.x + area.w * fx, area.y + area.h * fy);
-      s.card = s.card && Near(p, ToPixel(engine::UiRenderer::kBannerCard), 8);
+      s.card = s.card && Near(p, ToPixel(engine::AdSystem::kCardColor), 8);
       s.panel = s.panel && Near(p, ToPixel(kPanel), 8);
     }
-  Picture::Pixel card = ToPixel(engine::UiRenderer::kBannerCard);
+  Picture::Pixel card = ToPixel(engine::AdSystem::kCardColor);
   for (float x = area.x + area.w * 0.35f; x < area.x + area.w * 0.65f; x += 2)
     for (float y = area.y + area.h * 0.3f; y < area.y + area.h * 0.7f; y += 2)
       s.caption = s.caption || At(pic, x, y).r < card.r - 60;

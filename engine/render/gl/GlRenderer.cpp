@@ -9,7 +9,6 @@
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
-#include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -87,10 +86,6 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   } else {
     scene_->Draw(world, viewport, under, stats_);
   }
-  std::vector<Rect> banners;
-  if (const AdSystem* ads = world.FindSystem<AdSystem>())
-    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
-  ui_->SetBanners(std::move(banners));
   ui_->Draw(widgets, first, viewport.height, stats_);
   glDisable(GL_SCISSOR_TEST);
 }

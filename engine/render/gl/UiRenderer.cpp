@@ -25,9 +25,6 @@ constexpr float kShadowSoftness = 14;
 constexpr float kButtonRadius = 30;
 
 // The placeholder banner: a pale card in a thin grey frame, its caption in a muted ink.
-constexpr Color kBannerFrame{0.58f, 0.6f, 0.66f, 1};
-constexpr Color kBannerInk{0.52f, 0.54f, 0.6f, 1};
-constexpr float kBannerBorder = 3;
 
 Rect Moved(Rect r, float dy) {
   r.y += dy;
@@ -205,7 +202,7 @@ void UiRenderer::Push(const Rect& laidOut, Color color, float radius, float mode
   if (counter_) {
     // While overdraw is measured the colour says which part the fragments count in.
     bool texture = mode == shaders::kUiAlphaTexture || mode == shaders::kUiDistanceTexture;
-    color = counter_->Of(buildingBanners_ ? OverdrawCounter::kBanners
+    color = counter_->Of(drawingBanner_ ? OverdrawCounter::kBanners
                          : texture        ? OverdrawCounter::kTexts
                                           : OverdrawCounter::kShapes);
   }
@@ -325,6 +322,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
     tint_ = tints_[i + 1];
     Widget* w = widgets[i];
     place_ = PlacementOf(*w);
+    drawingBanner_ = w->layer == kBannersLayer;
     Look look = LookOf(*w);
     Rect r = Moved(w->rect, look.dy);
     if (auto* image = dynamic_cast<Image*>(w)) {
@@ -333,8 +331,13 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       float radius = std::max(image->cornerRadius, 0.0f);
       Look face = button ? Plate(look) : look;
       Color faceColor = Apply(c, face);
+      // A framed image's face stands inside its frame.
+      bool framed = image->frameWidth > 0 && image->frameColor.a > 0;
+      float inset = framed ? image->frameWidth : 0;
+      Rect faceRect{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+      float faceRadius = std::max(radius - inset, 0.0f);
       // What lies under an opaque face is only drawn around it.
-      Rect underFace = OpaqueInside(r, radius, faceColor);
+      Rect underFace = OpaqueInside(faceRect, faceRadius, faceColor);
       // While a panel fades, a face lets what is under it show: its lip and shadow would show
       // through it, so they come with full opacity.
       bool solid = place_.alpha >= 0.999f;
@@ -350,7 +353,9 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
         PushUnder(Moved(r, 10), {0, 0, 0, 0.16f * look.alpha}, radius, shaders::kUiShadow, 22,
                   underFace);
       }
-      Push(r, faceColor, radius, shaders::kUiRoundedRect);
+      if (framed)
+        PushUnder(r, Apply(image->frameColor, face), radius, shaders::kUiRoundedRect, 0, underFace);
+      Push(faceRect, faceColor, faceRadius, shaders::kUiRoundedRect);
       if (!image->icon.empty()) PushIcon(*image, r, look);
     } else if (auto* button = dynamic_cast<Button*>(w)) {
       if (button->Object().GetComponent<Image>()) continue;  // that Image is its face
@@ -408,35 +413,9 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
   }
 }
 
-void UiRenderer::BuildBanners(float scale) {
-  buildingBanners_ = true;
-  place_ = {};
-  while (bannerCaptions_.size() < banners_.size()) bannerCaptions_.emplace_back().SetText("AD");
-  for (std::size_t i = 0; i < banners_.size(); ++i) {
-    const Rect& r = banners_[i];
-    Rect card{r.x + kBannerBorder, r.y + kBannerBorder, r.w - 2 * kBannerBorder,
-              r.h - 2 * kBannerBorder};
-    PushUnder(r, kBannerFrame, 0, shaders::kUiRoundedRect, 0,
-              OpaqueInside(card, 0, UiRenderer::kBannerCard));
-    Push(card, UiRenderer::kBannerCard, 0, shaders::kUiRoundedRect);
-    Label& caption = bannerCaptions_[i];
-    caption.rect = r;
-    caption.fontSize = std::min(r.h * 0.42f, 140.0f);
-    TextCache::Drawn drawn = text_.Get(caption, scale);
-    if (drawn.kind == TextCache::Drawn::kBitmap) {
-      Push(drawn.rect, kBannerInk, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
-    } else if (drawn.kind == TextCache::Drawn::kPlaceholder) {
-      Color c = kBannerInk;
-      c.a *= 0.35f;
-      Push(drawn.rect, c, drawn.rect.h * 0.5f, shaders::kUiRoundedRect);
-    }
-  }
-  buildingBanners_ = false;
-}
-
 void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
                       RenderStats& stats) {
-  if (first >= widgets.size() && banners_.empty()) {
+  if (first >= widgets.size()) {
     text_.EndFrame();
     return;
   }
@@ -444,9 +423,6 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   scale_ = scale;
   text_.BeginFrame();
   unsigned generation = atlas_.TextGeneration();
-  // A screen covering the whole application (a service's own) comes over the banners as well.
-  std::size_t over = first;
-  while (over < widgets.size() && widgets[over]->layer < kOverBannersLayer) ++over;
   // Without FoldShades() for these widgets, every widget is drawn as it is.
   if (tints_.size() != widgets.size() + 1) {
     tints_.assign(widgets.size() + 1, Tint{});
@@ -454,12 +430,12 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   }
   auto build = [&] {
     instances_.clear();
-    Build(widgets, first, over, scale);
-    tint_ = tints_[over];
-    BuildBanners(scale);
-    Build(widgets, over, widgets.size(), scale);
+    // The banners are widgets on their own layer, over the game's screens and under a screen
+    // that covers the whole application (a service's own).
+    Build(widgets, first, widgets.size(), scale);
     tint_ = {};
     place_ = {};
+    drawingBanner_ = false;
   };
   {
     startup::Phase phase("interface: widgets");

@@ -10,7 +10,6 @@
 //
 // Banner ads stand over everything, as the ad SDK's views stand over the game's surface: each is
 // drawn as a placeholder card (light, with a thin border and "AD" in the middle).
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,9 +31,6 @@ class Image;
 
 class UiRenderer {
  public:
-  /// The colour of a placeholder banner card, inside its frame.
-  static constexpr Color kBannerCard{0.96f, 0.96f, 0.94f, 1};
-
   /// Labels are drawn with `painter` (placeholder bars when it is empty); `log` must outlive it.
   UiRenderer(Log& log, TextPainter painter);
   ~UiRenderer();
@@ -52,12 +48,8 @@ class UiRenderer {
   /// widgets folds each into what is drawn under it instead of drawing it. Returns the tint of
   /// everything drawn before `first` (the scene), under all of them.
   Tint FoldShades(const std::vector<Widget*>& widgets, std::size_t first);
-  /// The banner areas (reference pixels, back to front) drawn over the widgets from the next
-  /// Draw() on.
-  void SetBanners(std::vector<Rect> areas) { banners_ = std::move(areas); }
-  /// Draws `widgets` (back to front, from `first` on), the banners over them and then the widgets
-  /// on kOverBannersLayer and above, over the current viewport, whose height is `viewportHeight`
-  /// pixels, adding to `stats`.
+  /// Draws `widgets` (back to front, from `first` on; the banners are widgets on kBannersLayer)
+  /// over the current viewport, whose height is `viewportHeight` pixels, adding to `stats`.
   void Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
             RenderStats& stats);
   /// Draws with `counter`'s counting program and colours from now on (null: as normal); false
@@ -89,7 +81,6 @@ class UiRenderer {
   const Label& Drawn(const Label& label);
   void Build(const std::vector<Widget*>& widgets, std::size_t first, std::size_t end,
              float pixelsPerReference);
-  void BuildBanners(float pixelsPerReference);
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
@@ -114,15 +105,12 @@ class UiRenderer {
   Tint tint_;  // of the widget being built
   Placement place_;  // where the widget being built is drawn
   OverdrawCounter* counter_ = nullptr;
-  bool buildingBanners_ = false;
+  bool drawingBanner_ = false;  // the widget being built is a banner's (counted apart)
   GLuint array_ = 0, buffer_ = 0;
   UiAtlas atlas_;
   TextCache text_;
   std::vector<Instance> instances_;
   std::vector<Instance> ordered_;
-  std::vector<Rect> banners_;
-  // One caption per banner card, kept so that the text cache draws each "AD" once.
-  std::deque<Label> bannerCaptions_;
   struct StandIn {
     std::unique_ptr<Label> label;
     bool used = false;
