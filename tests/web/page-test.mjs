@@ -11,14 +11,14 @@
 //
 //   node tests/web/page-test.mjs PAGE-DIR OUT-DIR
 // Only 127.0.0.1 is reached. A missing browser or driver is a failure, with a message.
-import { spawn, execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { openBrowser, sleep } from './browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const { startPageServer } = await import(join(root, 'tools/web/serve.mjs'));
 const [pageDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
 let passed = 0;
 let failed = 0;
@@ -26,101 +26,28 @@ function check(ok, what) {
   if (ok) { passed++; console.log(`ok   ${what}`); } else { failed++; console.log(`FAIL ${what}`); }
   return ok;
 }
-function which(name) {
-  try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { return ''; }
-}
-const chromium = process.env.HELIX_CHROMIUM || which('chromium') || which('chromium-browser');
-const driver = process.env.HELIX_CHROMEDRIVER || which('chromedriver');
-if (!chromium || !driver) {
-  console.error('page-test: Chromium and chromedriver are needed (Debian packages chromium and ' +
-    'chromium-driver; scripts/install-deps installs them); set HELIX_CHROMIUM / HELIX_CHROMEDRIVER ' +
-    'for a browser elsewhere');
-  process.exit(1);
-}
-if (!existsSync(join(pageDir, 'index.html'))) {
-  console.error(`page-test: no page in ${pageDir} (scripts/web --no-serve builds it)`);
-  process.exit(1);
-}
 mkdirSync(outDir, { recursive: true });
-
-// The page is served from a copy, so that the test can make a new build of it without touching
-// the real one.
+// Served from a copy, so that the test can make a new build of the page without touching the real
+// one.
+const browser = await openBrowser(pageDir, { copy: true });
+const { call, js, jsAsync, cdp, consoleSays, session, host } = browser;
+const served = browser.servedDir;
 const work = mkdtempSync(join(tmpdir(), 'helix-page-'));
-const served = join(work, 'page');
-cpSync(pageDir, served, { recursive: true });
-const host = await startPageServer({ dir: served });
-const pagePort = host.port;
-
-const driverPort = 9515 + Math.floor(Math.random() * 2000);
-const driverProc = spawn(driver, [`--port=${driverPort}`, '--allowed-ips=127.0.0.1'], { stdio: 'ignore' });
-const profile = join(work, 'profile');
-const base = `http://127.0.0.1:${driverPort}`;
-async function call(method, path, body) {
-  const res = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
-    body: body ? JSON.stringify(body) : undefined });
-  const json = await res.json();
-  if (json.value && json.value.error) throw new Error(`${path}: ${json.value.message}`);
-  return json.value;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let session = null;
-async function cleanup() {
-  try { if (session) await call('DELETE', `/session/${session}`); } catch {}
-  driverProc.kill();
-  host.server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+const cleanup = async () => { await browser.close(); rmSync(work, { recursive: true, force: true }); };
 
 try {
-  for (let i = 0; ; i++) {
-    try { await call('GET', '/status'); break; } catch (e) {
-      if (i > 100) throw new Error('chromedriver did not start');
-      await sleep(100);
-    }
-  }
-  // No autoplay switch: the page must live with the browser's rule that sound waits for a touch.
-  const args = ['--headless', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--window-size=540,960'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const s = await call('POST', '/session', { capabilities: { alwaysMatch: {
-    browserName: 'chrome', 'goog:loggingPrefs': { browser: 'ALL' },
-    'goog:chromeOptions': { binary: chromium, args } } } });
-  session = s.sessionId;
-  const js = (script, a = []) => call('POST', `/session/${session}/execute/sync`, { script, args: a });
-  const jsAsync = (script, a = []) => call('POST', `/session/${session}/execute/async`, { script, args: a });
-  const cdp = (cmd, params = {}) => call('POST', `/session/${session}/goog/cdp/execute`, { cmd, params });
-  await call('POST', `/session/${session}/timeouts`, { script: 30000 });
   // The screenshots are compared with the desktop game's at 540x960: the same shape here.
   await cdp('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
   // HELIX_PAGE_LANG runs the same play in another system language (en by default).
-  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
+  const query = `seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
 
-  // What the console said since the last look; the errors and warnings among it.
-  async function consoleSays() {
-    const entries = await call('POST', `/session/${session}/se/log`, { type: 'browser' });
-    return entries.filter((e) => e.level === 'SEVERE' || e.level === 'WARNING')
-      .map((e) => `${e.level}: ${e.message}`);
-  }
   async function quietConsole(when) {
     const said = await consoleSays();
     check(said.length === 0, `nothing at error or warning level in the console ${when}` +
       (said.length ? `:\n       ${said.slice(0, 5).join('\n       ')}` : ''));
   }
-
-  async function waitFirstFrame() {
-    return jsAsync(`const done = arguments[arguments.length - 1];
-      (function poll() {
-        if (window.Module && Module.calledRun && Module._HelixWebFrames() > 0) done(performance.now());
-        else setTimeout(poll, 5);
-      })();`);
-  }
-  async function load() {
-    await call('POST', `/session/${session}/url`, { url });
-    // The first frame's time after the page started, in milliseconds.
-    return waitFirstFrame();
-  }
+  // The first frame's time after the page started, in milliseconds.
+  const load = () => browser.firstFrame(query);
   const dump = () => js('return Module.helixDump();');
   async function screenshot(name) {
     const png = await call('GET', `/session/${session}/screenshot`);
