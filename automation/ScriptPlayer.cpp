@@ -13,6 +13,8 @@ namespace sim {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+bool RefusePage(const std::string&) { return false; }
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(engine::GameHost& host, PlayerOptions options, std::ostream& out,
@@ -190,6 +192,11 @@ bool ScriptPlayer::Execute(const Step& step) {
                                                    : engine::SignInAnswer::kCancel);
       return true;
     }
+    case StepKind::kPages:
+      // No page really opens headless; "fail" has each one refused, as a system without a
+      // browser, or offline, would.
+      w.GetPlatform().SetUrlOpener(step.word == "fail" ? &RefusePage : nullptr);
+      return true;
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();
@@ -276,6 +283,7 @@ Json DumpWorld(engine::World& w) {
   for (const auto& url : platform.OpenedURLs()) urls.Push(url);
   device.Set("openedURLs", std::move(urls));
   device.Set("quit", platform.QuitRequested());
+  device.Set("restart", platform.RestartRequested());
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));

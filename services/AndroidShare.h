@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "game/Settings.h"
+#include "services/Notice.h"
 
 namespace engine {
 class AndroidBridge;
@@ -24,7 +25,7 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   static constexpr std::string_view kChooserTitle = "Share Via";
   /// The desktop notice, and how long it stands before it has faded out.
   static constexpr std::string_view kCopiedNotice = "Link copied";
-  static constexpr float kNoticeSeconds = 2.0f;
+  static constexpr float kNoticeSeconds = Notice::kSeconds;
   /// The notice's object name.
   static constexpr std::string_view kNoticeName = "ShareNotice";
   /// What the notice says, and the BCP 47 tag of its language (the menu's localisation sets both).
@@ -41,8 +42,7 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   void ShareThroughBridge(engine::AndroidBridge& bridge);
   void ShowCopiedNotice();
 
-  engine::ObjectRef notice_;
-  float noticeLeft_ = 0;
+  Notice notice_{kNoticeName};
 };
 
 }  // namespace helix
