@@ -140,6 +140,7 @@ class ConvexHullCollider final : public ComponentOf<ConvexHullCollider, Collider
 /// object it names is hidden or removed, including by an earlier callback of the same step.
 class PhysicsWorld final : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kPhysics;
   static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 
   /// Made by World::GetSystem; lives as long as the world.
