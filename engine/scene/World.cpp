@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Startup.h"
 
 namespace engine {
@@ -350,6 +351,13 @@ void World::DeliverPause(bool paused) {
 }
 
 void World::Frame(double realSeconds) {
+  HELIX_ASSERT(!inFrame_, "World::Frame called from inside a frame");
+  inFrame_ = true;
+  // Unlocked however the frame ends, an exception escaping a system's hook included.
+  struct Unlock {
+    bool& locked;
+    ~Unlock() { locked = false; }
+  } unlock{inFrame_};
   startup::Phase phase("world frame");
   // 1. events
   int steps = time_.BeginFrame(realSeconds);
@@ -496,6 +504,14 @@ bool World::LoadSceneNow(std::string_view name) {
   if (!HasScene(name)) {
     log_.Error("scene \"" + std::string(name) + "\" is not registered");
     return false;
+  }
+  if (inFrame_) {
+#ifndef NDEBUG
+    HELIX_ASSERT(!inFrame_, "LoadSceneNow during a frame would free its caller; LoadScene waits for the frame's end");
+#endif
+    log_.Error("scene \"" + std::string(name) + "\" asked to load at once during a frame; it loads at the frame's end");
+    pendingScene_ = name;
+    return true;
   }
   DoLoad(std::string(name));
   return true;

@@ -145,15 +145,21 @@ class World {
   /// caller's operation still runs). An unknown name is an error line and nothing else.
   void LoadScene(std::string_view name);
   void LoadScene(int buildIndex);
-  /// Loads a scene at once (start-up, tests). False when no such scene is registered.
+  /// Loads a scene at once (start-up, tests). False when no such scene is registered. Outside a
+  /// frame only: from inside one it would free the very callback that asked, so a debug build
+  /// stops with a message and a release build loads it at the frame's end, as LoadScene() does
+  /// (with an error line).
   bool LoadSceneNow(std::string_view name);
   const std::string& SceneName() const { return sceneName_; }
   int SceneBuildIndex() const { return sceneIndex_; }
   bool HasScene(std::string_view name) const;
 
   // ---- the frame ----
-  /// Runs one frame of `realSeconds` (the headless backend passes exactly 1/60).
+  /// Runs one frame of `realSeconds` (the headless backend passes exactly 1/60). The world is
+  /// locked while it runs: a frame run from inside one stops the program with a message.
   void Frame(double realSeconds);
+  /// True while a frame runs (its callbacks, systems and end included).
+  bool InFrame() const { return inFrame_; }
   /// Frames begun so far.
   long long FrameNumber() const { return time_.FrameCount(); }
 
@@ -278,6 +284,7 @@ class World {
   std::uint64_t id_ = 0;
   mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
+  bool inFrame_ = false;
 
   struct SceneEntry {
     std::string name;
