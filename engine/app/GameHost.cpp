@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/LaunchResets.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/services/Ads.h"
@@ -45,7 +46,7 @@ bool GameHost::Start() {
   // that nothing of it is left to point into the new one.
   End();
   world_.reset();
-  if (game_.resetSharedState) game_.resetSharedState();
+  RunLaunchResets();
   world_ = std::make_unique<World>();
   World& w = *world_;
   MakeSystems(w);
