@@ -66,6 +66,11 @@ void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& men
              {.caption = "Play", .icon = "play", .captionName = "GameStartText"});
   ui::Button(world, "Share", &canvas, {850, 675, 160, 160}, colors::kCalm, share, &AndroidShare::Share,
              {.icon = "share"});
+  // On a taller screen the title, the scores and the way into the play keep to the top, under
+  // the banner; the settings take the middle and the maker's card the bottom.
+  for (const char* name : {"GameTitleText", "ScoreCard", "bestScoreText", "ScoreText", "BestSocreText",
+                           "ScoreText@MainLocal", "GooglePannelOpen", "GameStart", "Share"})
+    ui::AnchorTo(*world.FindByName(name), engine::Anchor::kTop);
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
@@ -88,6 +93,7 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager
 // The maker's pages and the way out, on one card filling the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
   auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1230, 900, 610});
+  ui::AnchorTo(info, engine::Anchor::kBottom);
   ui::Button(world, "Privacybutton", &info, {130, 1255, 820, 120}, colors::kCalm, menu,
              &MainManager::Privacybutton,
              {.caption = "Privacy Policy", .icon = "shield", .captionName = "privacypolicyText"});

@@ -56,6 +56,7 @@ void AndroidShare::ShowCopiedNotice() {
     image.cornerRadius = kRect.h * 0.5f;
     image.blocksPointer = false;
     image.layer = 1000;
+    image.anchor = engine::Anchor::kTop;  // below the play row, wherever the settings stand
     auto& label = world.CreateObject(std::string(kNoticeName) + "Label", notice).AddComponent<engine::Label>();
     label.rect = {kRect.x + kInset, kRect.y, kRect.w - 2 * kInset, kRect.h};
     label.fontSize = 52;

@@ -171,13 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A desktop window opened as a window stays one when the game asks for full screen.
         FullScreenCase{"DesktopWindowStays", std::nullopt, false, false, false, 540, 960},
-        FullScreenCase{"DesktopFullScreenStays", std::nullopt, true, false, true, 1125, 2000},
-        FullScreenCase{"PhoneFollowsTheGame", std::nullopt, false, true, true, 1125, 2000},
+        // Full screen on the 1280x2000 display: its shape is within the frame's range, no bars.
+        FullScreenCase{"DesktopFullScreenStays", std::nullopt, true, false, true, 1280, 2000},
+        FullScreenCase{"PhoneFollowsTheGame", std::nullopt, false, true, true, 1280, 2000},
         FullScreenCase{"PhonePlayerWantsAWindow", false, false, true, false, 540, 960}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
-  Open(std::nullopt, 700);  // bars of 80 pixels either side
+  Open(std::nullopt, 700);  // 700x960: between 9:16 and 3:4, the frame is the whole window
   auto& o = world_->CreateObject("Backdrop");
   auto& image = o.AddComponent<engine::Image>();
   image.rect = {0, 0, 1080, 1920};
@@ -190,9 +191,10 @@ TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
   std::string error;
   auto pic = ReadPng(file, error);
   ASSERT_TRUE(pic) << error;
-  EXPECT_EQ(pic->width, 540);
+  EXPECT_EQ(pic->width, 700);
   EXPECT_EQ(pic->height, 960);
-  for (auto [x, y] : {std::pair{0, 0}, {539, 959}, {270, 480}})
+  // A background laid out over the whole layout covers the whole frame.
+  for (auto [x, y] : {std::pair{0, 0}, {699, 959}, {350, 480}})
     EXPECT_TRUE(Near(pic->At(x, y), ToPixel(image.color), 2)) << Describe(pic->At(x, y));
   std::remove(file.c_str());
 }

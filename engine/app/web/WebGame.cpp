@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/MotionSystem.h"
 
 // The page's side (web/pre.js puts these on Module): the browser's storage, the wake lock, the
@@ -94,6 +95,7 @@ bool WebGame::Attach(GameHost& host) {
   world.GetPlatform().SetBackKey(true);
   if (HelixWebCanVibrate()) world.GetPlatform().SetVibrator(&Vibrate, nullptr);
   stored_ = world.Prefs().Saved();
+  world.GetSystem<UiSystem>().SetFrame(window_->Frame().frame);
   storedWrites_ = world.Prefs().WriteCount();
   // The player's wish for less motion, as the system states it (the page reports changes).
   world.GetSystem<MotionSystem>().SetReduced(HelixWebPrefersReducedMotion() != 0);
@@ -186,12 +188,17 @@ bool WebGame::Step() {
     KeepPrefsStored(start);
     return false;
   }
+  float ratio = window_->PixelRatio();
+  window_->SetSafeArea({safeArea_.left * ratio, safeArea_.top * ratio, safeArea_.right * ratio,
+                        safeArea_.bottom * ratio});
   Letterbox box = window_->Frame();
   box_ = box;
+  world_->GetSystem<UiSystem>().SetFrame(box.frame);
   // The page reports hiding and showing itself; SDL's own window events for them are not used.
   events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   events_.TakeRequests();
   double seconds = lastFrame_ ? start - *lastFrame_ : 1.0 / 60;
+  if (lastFrame_) sceneScale_.AddFrame(seconds * 1000.0);
   lastFrame_ = start;
   host_->Frame(events_.TakeInput(), seconds);
   ApplyPlatform();
@@ -204,6 +211,7 @@ bool WebGame::Step() {
     if (!syncInFlight_) HelixWebReload();
     return false;
   }
+  renderer_->SetSceneScale(sceneScale_.Scale());
   renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
   window_->Swap();
   ++framesShown_;

@@ -6,10 +6,12 @@
 #include "engine/core/Startup.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
+#include "engine/render/gl/SceneTarget.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/services/Ads.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -19,13 +21,16 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
       scene_(std::make_unique<SceneRenderer>(log)),
       ui_(std::make_unique<UiRenderer>(log,
                                        painter ? std::move(painter) : DefaultTextPainter(log))),
-      target_(std::make_unique<MultisampleTarget>(log)) {}
+      target_(std::make_unique<MultisampleTarget>(log)),
+      sceneTarget_(std::make_unique<SceneTarget>(log)) {}
 
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init() {
   startup::Phase phase("renderer");
   if (!scene_->Init() || !ui_->Init()) return false;
+  // Without it the scene is simply always drawn at full resolution.
+  sceneTarget_->Init();
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");
     return false;
@@ -39,6 +44,10 @@ void GlRenderer::SetMultisample(int samples) {
 
 int GlRenderer::Multisample() const {
   return target_->Samples();
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+  sceneScale_ = std::clamp(scale, 0.5f, 1.0f);
 }
 
 void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
@@ -71,6 +80,8 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   else
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ui_->SetLanguage(world.GetPlatform().SystemLanguage());
+  const ScreenFrame& frame = world.GetSystem<UiSystem>().Frame();
+  ui_->SetFrame(frame);
   std::vector<Widget*> widgets = UiRenderer::DrawOrder(world);
   std::size_t first = 0;
   const Image* backdrop = UiRenderer::Backdrop(widgets, first);
@@ -84,12 +95,26 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
     Color clear = counter ? counter->Of(OverdrawCounter::kBackdrop) : under.Apply(backdrop->color);
     glClearColor(clear.r, clear.g, clear.b, counter ? clear.a : 1);
     glClear(GL_COLOR_BUFFER_BIT);
+  } else if (sceneScale_ < 1 && !counter) {
+    // Dynamic resolution: the scene into a smaller buffer, stretched over the frame; the
+    // interface then goes on top at full resolution.
+    GLint window = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+    FrameViewport size = SceneTarget::SizeFor(viewport, sceneScale_);
+    if (sceneTarget_->Begin(size)) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      scene_->Draw(world, size, under, stats_);
+      sceneTarget_->Present(static_cast<GLuint>(window), viewport);
+      ++stats_.drawCalls;
+    } else {
+      scene_->Draw(world, viewport, under, stats_);
+    }
   } else {
     scene_->Draw(world, viewport, under, stats_);
   }
   std::vector<Rect> banners;
   if (const AdSystem* ads = world.FindSystem<AdSystem>())
-    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back({a.x, a.y, a.w, a.h});
+    for (const AdArea& a : ads->AreasOnScreen()) banners.push_back(frame.PlaceBanner({a.x, a.y, a.w, a.h}));
   ui_->SetBanners(std::move(banners));
   ui_->Draw(widgets, first, viewport.height, stats_);
   glDisable(GL_SCISSOR_TEST);

@@ -18,6 +18,7 @@ namespace engine {
 class Log;
 class World;
 class MultisampleTarget;
+class SceneTarget;
 class SceneRenderer;
 class UiRenderer;
 
@@ -37,6 +38,10 @@ class GlRenderer {
   void SetMultisample(int samples);
   /// Samples per pixel in use (0 when off or when the GPU refused them).
   int Multisample() const;
+  /// The share of the frame's pixels (each way) the 3D scene is drawn at from now on, 0.5 to 1
+  /// (see DynamicScale.h); the interface is always drawn at full resolution. 1 by default.
+  void SetSceneScale(float scale);
+  float SceneScale() const { return sceneScale_; }
   /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
   /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.
   void Render(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport);
@@ -66,6 +71,8 @@ class GlRenderer {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<MultisampleTarget> target_;
+  std::unique_ptr<SceneTarget> sceneTarget_;
+  float sceneScale_ = 1;
   RenderStats stats_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The interface part of a frame: every shown widget in draw order, in the 1080×1920 reference
-// frame, as a few instanced draws (see UiRuns.h).
+// The interface part of a frame: every shown widget in draw order, laid out in the 1080×1920
+// reference layout and standing in the frame by its anchor (ScreenFrame.h), as a few instanced
+// draws (see UiRuns.h).
 //
 // Looks: an Image is a rounded rectangle in its colour, with its icon (see Icons.h) drawn on it;
 // an Image on a button's own object is that button's face and gets a raised plate's lip and
@@ -20,6 +21,7 @@
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/Tint.h"
 #include "engine/render/gl/UiAtlas.h"
+#include "engine/ui/ScreenFrame.h"
 #include "engine/ui/Motion.h"
 
 namespace engine {
@@ -52,8 +54,10 @@ class UiRenderer {
   /// widgets folds each into what is drawn under it instead of drawing it. Returns the tint of
   /// everything drawn before `first` (the scene), under all of them.
   Tint FoldShades(const std::vector<Widget*>& widgets, std::size_t first);
-  /// The banner areas (reference pixels, back to front) drawn over the widgets from the next
-  /// Draw() on.
+  /// The frame the widgets stand in from the next Draw() on (the screen's shape and safe area).
+  void SetFrame(const ScreenFrame& frame) { frame_ = frame; }
+  /// The banner areas (the frame's reference pixels, back to front) drawn over the widgets from
+  /// the next Draw() on.
   void SetBanners(std::vector<Rect> areas) { banners_ = std::move(areas); }
   /// Draws `widgets` (back to front, from `first` on), the banners over them and then the widgets
   /// on kOverBannersLayer and above, over the current viewport, whose height is `viewportHeight`
@@ -113,6 +117,7 @@ class UiRenderer {
   std::vector<bool> shades_;
   Tint tint_;  // of the widget being built
   Placement place_;  // where the widget being built is drawn
+  ScreenFrame frame_;
   OverdrawCounter* counter_ = nullptr;
   bool buildingBanners_ = false;
   GLuint array_ = 0, buffer_ = 0;
