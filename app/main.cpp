@@ -126,6 +126,9 @@ int Run(int argc, char** argv) {
   windowOptions.followGameFullScreen = options.platform == engine::RuntimePlatform::kAndroid;
   windowOptions.pace = options.vsync && !scripted;
   windowOptions.openUrls = !scripted;
+#ifdef __ANDROID__
+  windowOptions.safeArea = &helix::app::AndroidApp::SafeArea;
+#endif
 
   std::unique_ptr<engine::GameWindow> window;
   bool windowFailed = false;

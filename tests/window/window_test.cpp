@@ -9,6 +9,7 @@
 
 #include "WindowFixture.h"
 #include "engine/app/sdl/GameWindow.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace testing_support {
@@ -197,6 +198,37 @@ TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
   for (auto [x, y] : {std::pair{0, 0}, {699, 959}, {350, 480}})
     EXPECT_TRUE(Near(pic->At(x, y), ToPixel(image.color), 2)) << Describe(pic->At(x, y));
   std::remove(file.c_str());
+}
+
+// A window resized by the player lays the frame out again at the next frame: taller, and the
+// middle of the layout moves down with it; a click lands on the button where it now stands; a
+// landscape window goes back to the layout's own shape between bars.
+TEST_F(GameWindowTest, AResizedWindowLaysTheFrameOutAgain) {
+  Open();
+  auto& target = world_->CreateObject("Target");
+  int clicks = 0;
+  auto& button = target.AddComponent<engine::Button>();
+  button.rect = {390, 885, 300, 150};  // the middle of the layout
+  button.BindAction([&] { ++clicks; }, "Click");
+  ASSERT_TRUE(window_->Step());
+  const engine::UiSystem& ui = world_->GetSystem<engine::UiSystem>();
+  EXPECT_FLOAT_EQ(ui.Frame().height, 1920);
+  SDL_SetWindowSize(window_->Window().Handle(), 540, 1170);  // 9:19.5
+  for (int i = 0; i < 10 && ui.Frame().height < 2000; ++i) ASSERT_TRUE(window_->Step());
+  EXPECT_NEAR(ui.Frame().width, 1080, 0.5);
+  EXPECT_NEAR(ui.Frame().height, 2340, 0.5);
+  engine::Rect at = ui.Placed(button);
+  EXPECT_NEAR(at.y, 885 + (2340 - 1920) / 2.0f, 0.5);
+  // Window points are half the frame's reference pixels here.
+  PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.CenterX() / 2), static_cast<int>(at.CenterY() / 2));
+  ASSERT_TRUE(window_->Step());
+  PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.CenterX() / 2), static_cast<int>(at.CenterY() / 2));
+  ASSERT_TRUE(window_->Step());
+  EXPECT_EQ(clicks, 1);
+  SDL_SetWindowSize(window_->Window().Handle(), 1200, 700);
+  for (int i = 0; i < 10 && ui.Frame().height > 2000; ++i) ASSERT_TRUE(window_->Step());
+  EXPECT_NEAR(ui.Frame().height, 1920, 2);
+  EXPECT_NEAR(ui.Frame().width, 1080, 2);
 }
 
 }  // namespace

@@ -25,6 +25,18 @@ EM_JS(void, HelixWebShare, (const char* text), {
 EM_JS(void, HelixWebReload, (), {
   Module.helixReload();
 });
+EM_JS(int, HelixWebSoftwareGl, (), {
+  // Chromium hides the GL renderer's name behind "WebKit WebGL" but still tells it on asking;
+  // other browsers name it outright (and would warn of the asking).
+  var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  if (!gl) return 0;
+  var name = String(gl.getParameter(gl.RENDERER));
+  if (name === 'WebKit WebGL') {
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+  }
+  return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
 EM_JS(int, HelixWebCanVibrate, (), {
   return Module.helixCanVibrate() ? 1 : 0;
 });
@@ -86,7 +98,7 @@ bool WebGame::Attach(GameHost& host) {
     return false;
   }
   // A phone's GPU pays little for smooth edges; a software WebGL would pay for every sample.
-  renderer_->SetMultisample(window_->SoftwareRenderer() ? 0 : 4);
+  renderer_->SetMultisample(window_->SoftwareRenderer() || HelixWebSoftwareGl() ? 0 : 4);
   host_ = &host;
   world_ = &world;
   world.GetPlatform().SetUrlOpener(&OpenPage);
