@@ -39,6 +39,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   Mesh mesh;
   /// The shared asset, as set in the scene.
   MaterialRef sharedMaterial;
+  /// Lays its depth down before the solid meshes are shaded, so that nothing it hides is shaded,
+  /// and is itself shaded only where it shows: for a large solid mesh standing among others that
+  /// it partly hides and that partly hide it (a tower's column inside its rings). Costs a pass
+  /// over its area that writes depth only; the picture is the same either way.
+  bool depthFirst = false;
 
   /// This renderer's own copy of its material, made on first use and named after the asset with
   /// " (Instance)" appended; null when there is no material. Valid while the renderer lives.
@@ -52,7 +57,12 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
 class Camera : public ComponentOf<Camera> {
  public:
+  /// The vertical field of view on the reference frame's shape (9:16).
   float verticalFovDegrees = 50;
+  /// The vertical field of view on a frame of `aspect` (width over height), 1 to 170 degrees:
+  /// a taller frame sees as wide as the reference shape does, and more above and below; a wider
+  /// one sees as high, and more to the sides.
+  float VerticalFovFor(float aspect) const;
   float nearPlane = 0.1f;
   float farPlane = 200;
   Color background{0.55f, 0.78f, 0.95f, 1};
