@@ -81,6 +81,9 @@ constexpr StepShape kSteps[] = {
     {"dump", StepKind::kDump, 0, "dump", "print the state as one JSON line (its fields: the README)"},
     {"services", StepKind::kServices, 1, "services ok|fail|cancel",
      "how the local games-services client answers the sign-ins\nfrom now on"},
+    {"record", StepKind::kRecord, 1, "record FILE",
+     "write the run the last finished attempt left to FILE,\nas a link's text"},
+    {"replay", StepKind::kReplay, 1, "replay FILE", "play the run in FILE back, as a link to it would"},
 };
 
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
@@ -249,6 +252,8 @@ ParsedScript ParseScript(std::string_view text) {
       case StepKind::kPress:
       case StepKind::kCall:
       case StepKind::kLang:
+      case StepKind::kRecord:
+      case StepKind::kReplay:
         step.word = w[1];
         break;
       case StepKind::kTap:

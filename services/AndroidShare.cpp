@@ -11,17 +11,19 @@ namespace helix {
 using engine::JavaArg;
 using engine::JavaRef;
 
-void AndroidShare::Share() {
+void AndroidShare::Share() { ShareText(body); }
+
+void AndroidShare::ShareText(std::string_view text) {
   engine::Platform& platform = GetWorld().GetPlatform();
   if (engine::AndroidBridge* bridge = platform.Bridge()) {
-    ShareThroughBridge(*bridge);
+    ShareThroughBridge(*bridge, text);
     return;
   }
-  platform.SetClipboardText(body);
+  platform.SetClipboardText(std::string(text));
   ShowCopiedNotice();
 }
 
-void AndroidShare::ShareThroughBridge(engine::AndroidBridge& bridge) {
+void AndroidShare::ShareThroughBridge(engine::AndroidBridge& bridge, std::string_view text) {
   // The scope gives back every handle, newest first, whether the chooser opens or a call throws:
   // chooser, activity, activity host, intent, intent class.
   engine::JavaScope scope(bridge);
@@ -33,7 +35,7 @@ void AndroidShare::ShareThroughBridge(engine::AndroidBridge& bridge) {
   bridge.CallVoid(intent, "putExtra",
                   {JavaArg::String(bridge.StaticString(intent, "EXTRA_SUBJECT")), JavaArg::String(subject)});
   bridge.CallVoid(intent, "putExtra",
-                  {JavaArg::String(bridge.StaticString(intent, "EXTRA_TEXT")), JavaArg::String(body)});
+                  {JavaArg::String(bridge.StaticString(intent, "EXTRA_TEXT")), JavaArg::String(text)});
   JavaRef host = scope.Keep(bridge.OpenActivityHost());
   JavaRef activity = scope.Keep(bridge.CurrentActivity(host));
   JavaRef chooser = scope.Keep(bridge.CallStaticObject(
@@ -48,7 +50,7 @@ void AndroidShare::ShowCopiedNotice() {
     // Made on first use in the scene of this button, above everything else on screen, over the
     // title, where it covers no button.
     // Wide enough for the longer translations, which still keep clear of the pill's round ends.
-    constexpr engine::Rect kRect{240, 208, 600, 115};
+    const engine::Rect kRect = noticeRect;
     constexpr float kInset = 40;
     notice = &world.CreateObject(kNoticeName);
     auto& image = notice->AddComponent<engine::Image>();

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Widgets.h"
 #include "game/Settings.h"
 
 namespace engine {
@@ -31,14 +32,20 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   std::string noticeText{kCopiedNotice};
   std::string noticeLanguage;
 
+  /// Where the desktop notice stands (the menu's place, over the title, where it covers no button).
+  engine::Rect noticeRect{240, 208, 600, 115};
+
   /// Opens the chooser through the Android bridge; a failing call releases every handle opened
   /// so far and throws. Without a bridge: copies `body` to the clipboard and shows the notice.
   void Share();
+  /// The same for another text (a link to a recorded run): a second share text beside the
+  /// rules' own, which Share() keeps to.
+  void ShareText(std::string_view text);
 
   void OnFrame() override;
 
  private:
-  void ShareThroughBridge(engine::AndroidBridge& bridge);
+  void ShareThroughBridge(engine::AndroidBridge& bridge, std::string_view text);
   void ShowCopiedNotice();
 
   engine::ObjectRef notice_;
