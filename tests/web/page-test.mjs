@@ -231,6 +231,46 @@ try {
   check(await tapButton('SopPannelExit'), 'continue is on the pause panel');
   await waitFrames(10);
 
+  // A sent run: the page opened at index.html#run=... plays it back at once in the real scene,
+  // to the end it recorded, then offers its level; a damaged one is refused on a card, in the
+  // player's language (German by now).
+  const runText = readFileSync(new URL('../data/runs/level7_win.run', import.meta.url), 'utf8').trim();
+  const linked = async (code) => {
+    await call('POST', `/session/${session}/url`, { url: `http://127.0.0.1:${pagePort}/?seed=2#run=${code}` });
+    for (let i = 0; i < 500; i++) {
+      try {
+        if (await js('return !!window.Module && Module.calledRun === true && Module._HelixWebFrames() > 2;')) return;
+      } catch { /* the page is between documents */ }
+      await sleep(20);
+    }
+  };
+  await linked(runText);
+  for (let i = 0; i < 300 && (await dump()).runs.mode !== 'replaying'; i++) await sleep(20);
+  d = await dump();
+  check(d.runs.mode === 'replaying' && d.runs.replay.origin === 'link' && d.play.currentLevelIndex === 7,
+    `the page opened at a run plays it back (${JSON.stringify(d.runs.replay)})`);
+  await waitFrames(60);
+  await screenshot('run-link.png');
+  for (let i = 0; i < 1500 && !(await dump()).runs.replay?.over; i++) await sleep(20);
+  d = await dump();
+  check(d.runs.replay && d.runs.replay.over && d.runs.refusal === null && d.play.levelCompleted === true &&
+    d.play.score === 12, `the run's replay ends as it was recorded (${JSON.stringify(d.runs)})`);
+  const [tx, ty] = await canvasPoint(540, 400);
+  await touch([{ type: 'pointerMove', x: tx, y: ty, duration: 0 }, { type: 'pointerDown', button: 0 },
+    { type: 'pause', duration: 50 }, { type: 'pointerUp', button: 0 }]);
+  for (let i = 0; i < 300 && (await dump()).runs.mode !== 'recording'; i++) await sleep(20);
+  d = await dump();
+  check(d.runs.mode === 'recording' && d.play.currentLevelIndex === 7, 'a tap then plays that level');
+  await linked(runText.slice(0, -6) + 'AAAAAA');
+  for (let i = 0; i < 300 && (await dump()).runs.refusal !== 'damaged'; i++) await sleep(20);
+  await waitFrames(20);
+  d = await dump();
+  check(d.runs.refusal === 'damaged' && d.objects.RunRefusalPannel.shown === true &&
+    d.objects.RunDamagedText.text !== 'This run cannot be played: it is damaged.',
+    `a damaged run is refused on a card in German ("${d.objects.RunDamagedText && d.objects.RunDamagedText.text}")`);
+  await screenshot('run-refused.png');
+  check(await tapButton('RefusalOk'), 'the refusal card has its button');
+
 
   // The frames the page really shows: the browser's pace, drawing included (the median above
   // counts only the page's own work; WebGL draws in the browser's GPU process).
