@@ -1,7 +1,7 @@
 // Recorded runs play back exactly: bot and monkey runs at levels 1, 7, 50 and 500, recorded in one
 // launch of the game and played back in another (a different seed, a fresh store, from the
 // menu), reach the same score and the same end with the ball at the same place, bit for bit, in
-// every frame that ran.
+// every frame that ran. HELIX_SHOW_RUNS=1 prints each run checked (level, score, frames, bytes).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -108,7 +108,9 @@ void ExpectExact(const Recorded& r, const std::string& what) {
   ASSERT_TRUE(reading.run) << what << ": " << reading.detail;
   Played played = PlayBack(*reading.run);
   ASSERT_TRUE(played.done) << what << ": the replay did not end";
-  if (std::getenv("HELIX_SHOW_RUNS")) std::fprintf(stderr, "%s: level %d score %d frames %zu bytes %zu\n", what.c_str(), r.run.level, r.run.score, r.run.frames.size(), helix::PackRun(r.run).size());
+  if (std::getenv("HELIX_SHOW_RUNS"))
+    std::fprintf(stderr, "%s: level %d score %d frames %zu bytes %zu\n", what.c_str(), r.run.level, r.run.score,
+                 r.run.frames.size(), helix::PackRun(r.run).size());
   EXPECT_EQ(played.refusal, helix::RunRefusal::kNone) << what;
   EXPECT_EQ(played.score, r.run.score) << what;
   EXPECT_EQ(played.over, r.run.end == helix::RunEnd::kGameOver) << what;
