@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Startup.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/scene/World.h"
 #include "scenes/Game.h"
 #ifdef __ANDROID__
@@ -126,6 +127,13 @@ int Run(int argc, char** argv) {
   windowOptions.followGameFullScreen = options.platform == engine::RuntimePlatform::kAndroid;
   windowOptions.pace = options.vsync && !scripted;
   windowOptions.openUrls = !scripted;
+  // A later start takes its linked programs from here instead of compiling them. Scripted runs
+  // (tests, screenshots) compile, as a first start does, and leave the player's cache alone.
+#ifdef __ANDROID__
+  if (!data.empty()) windowOptions.programCache = data / "programs";
+#else
+  if (!scripted) windowOptions.programCache = engine::ProgramCache::DefaultFolder("helix");
+#endif
 
   std::unique_ptr<engine::GameWindow> window;
   bool windowFailed = false;

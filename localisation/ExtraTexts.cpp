@@ -26,6 +26,7 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"UnlockCaptionText", "unlock_star"},
     {"LeaderboardCaptionText", "one_leaderboard"},
     {"LogText", "not_signed_in"},
+    {"SignedOutText", "not_signed_in"},
     {"ShowLeaderboardUI_1Label", "board_turn_mode"},
     {"ShowLeaderboardUI_2Label", "board_realtime"},
     {"ShowLeaderboardUI_3Label", "board_arcade"},

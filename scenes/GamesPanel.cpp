@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "localisation/ServicesTexts.h"
 #include "scenes/Ui.h"
 #include "services/GoogleLogin.h"
 #include "services/GamesClient.h"
@@ -51,6 +52,7 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   // not; the set-up first, so that the client is configured before its first activation.
   world.CreateObject("GoogleLogin").AddComponent<GoogleLogin>();
   auto& manager = world.CreateObject("GoogleManager").AddComponent<GoogleManager>();
+  world.CreateObject("ServicesTexts").AddComponent<ServicesTexts>();
   auto& card = world.CreateObject("PlayerCard").AddComponent<PlayerCard>();
 
   // The player: an avatar with the name's first letter, the name large, the service's own status

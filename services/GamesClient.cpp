@@ -12,18 +12,19 @@ namespace helix {
 
 namespace {
 
-engine::GamesCatalogue Catalogue() {
-  auto s = [](std::string_view v) { return std::string(v); };
+engine::GamesCatalogue Catalogue(const GamesTexts& texts) {
+  const std::string_view achievements[] = {GPGSIds::achievement_star10, GPGSIds::achievement_star100,
+                                           GPGSIds::achievement_star500, GPGSIds::achievement_star1000,
+                                           GPGSIds::achievement_star1500};
+  const std::string_view leaderboards[] = {
+      GPGSIds::leaderboard_turn_mode_ranking, GPGSIds::leaderboard_realtime_mode_ranking,
+      GPGSIds::leaderboard_arcade_rangking, GPGSIds::leaderboard_multiplayer_ranking};
   engine::GamesCatalogue c;
-  c.achievements = {{s(GPGSIds::achievement_star10), "10 Stars"},
-                    {s(GPGSIds::achievement_star100), "100 Stars"},
-                    {s(GPGSIds::achievement_star500), "500 Stars"},
-                    {s(GPGSIds::achievement_star1000), "1000 Stars"},
-                    {s(GPGSIds::achievement_star1500), "1500 Stars"}};
-  c.leaderboards = {{s(GPGSIds::leaderboard_turn_mode_ranking), "Turn Mode"},
-                    {s(GPGSIds::leaderboard_realtime_mode_ranking), "Realtime Mode"},
-                    {s(GPGSIds::leaderboard_arcade_rangking), "Arcade"},
-                    {s(GPGSIds::leaderboard_multiplayer_ranking), "Multiplayer"}};
+  for (std::size_t i = 0; i < texts.achievements.size(); ++i)
+    c.achievements.push_back({std::string(achievements[i]), texts.achievements[i]});
+  for (std::size_t i = 0; i < texts.leaderboards.size(); ++i)
+    c.leaderboards.push_back({std::string(leaderboards[i]), texts.leaderboards[i]});
+  c.words = texts.words;
   return c;
 }
 
@@ -34,9 +35,14 @@ engine::GamesServicesClient& GamesClient(engine::World& world) {
   if (!services.Client()) {
     engine::LocalPlayer player{std::string(settings::kLocalPlayerId),
                                std::string(settings::kLocalPlayerName)};
-    services.SetClient(std::make_unique<engine::LocalGamesServices>(world, player, Catalogue()));
+    services.SetClient(std::make_unique<engine::LocalGamesServices>(world, player, Catalogue({})));
   }
   return *services.Client();
+}
+
+void LocaliseGamesClient(engine::World& world, const GamesTexts& texts) {
+  if (auto* local = dynamic_cast<engine::LocalGamesServices*>(&GamesClient(world)))
+    local->SetCatalogue(Catalogue(texts));
 }
 
 }  // namespace helix

@@ -88,7 +88,16 @@ bool PrintPlayOverdraw(const std::string& scriptFile, const std::string& resourc
   bool failed = false;
   bool playing = false;
   long long frame = 0;
-  Phase play, gameOver;
+  // The screens counted apart: play, and each panel over the tower.
+  struct Screen {
+    const char* panel;  // shown while this screen is up (null: play)
+    const char* title;
+    Phase phase;
+  };
+  Screen screens[] = {{nullptr, "while the ball is in play", {}},
+                      {"StopObj", "pause panel over the tower", {}},
+                      {"levelCompletedPanel", "level-complete panel over the tower", {}},
+                      {"gameoverPannel", "game-over panel over the tower", {}}};
   sim::RunnerOptions run;
   run.program = "helix_window_bench";
   run.resources = resources;
@@ -105,8 +114,12 @@ bool PrintPlayOverdraw(const std::string& scriptFile, const std::string& resourc
     engine::OverdrawReport report =
         window->Renderer()->MeasureOverdraw(world, 1080, 1920, TowerPart);
     if (report.width == 0) return;
-    const engine::GameObject* over = world.FindByName("gameoverPannel");
-    (over && engine::World::Searchable(*over) ? gameOver : play).Add(report);
+    Screen* shown = &screens[0];
+    for (Screen& screen : screens) {
+      const engine::GameObject* panel = screen.panel ? world.FindByName(screen.panel) : nullptr;
+      if (panel && engine::World::Searchable(*panel)) shown = &screen;
+    }
+    shown->phase.Add(report);
   };
   {
     std::ostringstream out, err;
@@ -126,13 +139,14 @@ bool PrintPlayOverdraw(const std::string& scriptFile, const std::string& resourc
     runner.Finish();
     window->Detach();
   }
-  if (play.samples + gameOver.samples == 0) {
+  int samples = 0;
+  for (const Screen& screen : screens) samples += screen.phase.samples;
+  if (samples == 0) {
     std::cerr << "helix_window_bench: no frame of play was counted\n";
     return false;
   }
-  // The script loses the ball early on: most of its frames show the game-over panel.
-  if (play.samples) play.Print("while the ball is in play", every);
-  if (gameOver.samples) gameOver.Print("game-over panel over the tower", every);
+  for (const Screen& screen : screens)
+    if (screen.phase.samples) screen.phase.Print(screen.title, every);
   std::printf("\n");
   return true;
 }

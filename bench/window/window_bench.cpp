@@ -10,8 +10,8 @@
 // ratios between them. LP_NUM_THREADS in the environment limits the software renderer's threads
 // (LP_NUM_THREADS=2 stands for a small phone).
 //
-//   helix_window_bench [--frames N] [--runs N] [--cold-rounds N] [--sweep-only | --overdraw-only |
-//                      --cold-only] [--compare OTHER-HELIX]
+//   helix_window_bench [--frames N] [--runs N] [--cold-rounds N] [--overdraw-script FILE]
+//                      [--sweep-only | --overdraw-only | --cold-only] [--compare OTHER-HELIX]
 //
 // --compare plays the same script with another build of the game (an older one, say) too and
 // prints its figures beside this build's, from the same run on the same server. Before each
@@ -98,7 +98,7 @@ void PrintFloor(const std::string& name, const engine::FrameStats& stats) {
 
 int main(int argc, char** argv) {
   int frames = 600, runs = 7, coldRounds = 11;
-  std::string compare;
+  std::string compare, overdrawScript = HELIX_BENCH_DIR "/overdraw.sim";
   bool sweepOnly = false, overdrawOnly = false, coldOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     if (arg == "--frames") frames = std::max(1, std::atoi(argv[++i]));
     if (arg == "--runs") runs = std::max(1, std::atoi(argv[++i]));
     if (arg == "--cold-rounds") coldRounds = std::max(1, std::atoi(argv[++i]));
+    if (arg == "--overdraw-script") overdrawScript = argv[++i];
   }
   std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
   if (!compare.empty()) games.emplace_back("compared", compare);
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
   {
     const std::string resources =
         (std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources").string();
-    if (!bench::PrintPlayOverdraw(HELIX_BENCH_DIR "/play.sim", resources, 10)) return 1;
+    if (!bench::PrintPlayOverdraw(overdrawScript, resources, 10)) return 1;
     if (overdrawOnly) {
       std::filesystem::remove_all(data);
       return 0;

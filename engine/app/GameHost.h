@@ -102,6 +102,9 @@ class GameHost {
   bool HasWorld() const { return world_ != nullptr; }
   /// The scene a launch begins with: the one asked for, else the game's own.
   const std::string& StartScene() const;
+  /// Makes later launches begin with `scene` (empty: the game's own), as a player starting the
+  /// game again with --scene would.
+  void SetStartScene(std::string scene) { options_.scene = std::move(scene); }
   const GameHostOptions& Options() const { return options_; }
   const GameDefinition& Game() const { return game_; }
 

@@ -103,34 +103,37 @@ void LocalGamesServices::ReportProgress(std::string_view achievementId, double p
 
 void LocalGamesServices::ShowAchievementsUI() {
   if (!activated_) return;
+  const GamesCatalogue::Words& words = catalogue_.words;
   std::vector<ServiceScreens::Row> rows;
   if (signedIn_)
     for (const auto& a : catalogue_.achievements) {
       bool unlocked = store_.IsUnlocked(a.id);
-      rows.push_back({a.title, unlocked ? "Unlocked" : "Locked", unlocked});
+      rows.push_back({a.title, unlocked ? words.unlocked : words.locked, unlocked});
     }
-  world_.GetSystem<ServiceScreens>().Open(
-      "achievements", "Achievements", signedIn_ ? "" : "Sign in to see your achievements.", rows);
+  world_.GetSystem<ServiceScreens>().Open("achievements", words.achievements,
+                                          signedIn_ ? "" : words.signInForAchievements, rows,
+                                          {words.close, words.language});
   Diagnose("showing achievements");
 }
 
 void LocalGamesServices::ShowLeaderboardUI(std::string_view leaderboardId) {
   if (!activated_) return;
+  const GamesCatalogue::Words& words = catalogue_.words;
   std::vector<ServiceScreens::Row> rows;
-  std::string note = signedIn_ ? "" : "Sign in to see the leaderboards.";
-  std::string title = "Leaderboards";
+  std::string note = signedIn_ ? "" : words.signInForLeaderboards;
+  std::string title = words.leaderboards;
   for (const auto& board : catalogue_.leaderboards) {
     if (!leaderboardId.empty() && board.id != leaderboardId) continue;
     if (!leaderboardId.empty()) title = board.title;
     if (!signedIn_) continue;
     std::optional<std::int64_t> best = store_.Best(board.id);
     rows.push_back({leaderboardId.empty() ? board.title : player_.name,
-                    best ? std::to_string(*best) : "No score yet", best.has_value()});
+                    best ? std::to_string(*best) : words.noScoreYet, best.has_value()});
   }
   if (!leaderboardId.empty() && !Knows(catalogue_.leaderboards, leaderboardId))
-    note = "This leaderboard does not exist.";
+    note = words.noSuchLeaderboard;
   std::string which = leaderboardId.empty() ? "leaderboards" : "leaderboard:" + std::string(leaderboardId);
-  world_.GetSystem<ServiceScreens>().Open(which, title, note, rows);
+  world_.GetSystem<ServiceScreens>().Open(which, title, note, rows, {words.close, words.language});
   Diagnose("showing " + which);
 }
 

@@ -28,6 +28,19 @@ struct GamesCatalogue {
   };
   std::vector<Entry> achievements;
   std::vector<Entry> leaderboards;
+  /// The words of the service's screens, in the player's language; English as built.
+  struct Words {
+    std::string achievements = "Achievements";
+    std::string leaderboards = "Leaderboards";
+    std::string locked = "Locked";
+    std::string unlocked = "Unlocked";
+    std::string noScoreYet = "No score yet";
+    std::string signInForAchievements = "Sign in to see your achievements.";
+    std::string signInForLeaderboards = "Sign in to see the leaderboards.";
+    std::string noSuchLeaderboard = "This leaderboard does not exist.";
+    std::string close = "Close";
+    std::string language;  ///< BCP 47 tag of the words, which picks their faces; empty: the display's
+  } words;
 };
 
 /// How the next sign-ins are answered.
@@ -65,6 +78,9 @@ class LocalGamesServices final : public GamesServicesClient {
   /// valid as long as the client.
   const LocalPlayer& Player() const { return player_; }
   const GamesCatalogue& Catalogue() const { return catalogue_; }
+  /// Gives the screens other titles and words (the same achievements and leaderboards, in
+  /// another language); the screens opened from now on show them.
+  void SetCatalogue(GamesCatalogue catalogue) { catalogue_ = std::move(catalogue); }
   /// What the client keeps; valid as long as the client.
   const GamesServicesStore& Store() const { return store_; }
   /// Gives a leaderboard a score (kept when it is the best); false for an unknown leaderboard.

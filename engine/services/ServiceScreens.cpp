@@ -43,6 +43,11 @@ Label& AddLabel(World& world, std::string_view name, GameObject& parent, Rect re
   return label;
 }
 
+void SetLanguage(GameObject& o, const std::string& language) {
+  if (auto* label = o.GetComponent<Label>()) label->language = language;
+  for (GameObject* child : o.Children()) SetLanguage(*child, language);
+}
+
 void MirrorTree(GameObject& o) {
   for (const auto& c : o.Components())
     if (auto* widget = dynamic_cast<Widget*>(c.get()); widget && !widget->mirrored) UiSystem::Mirror(*widget);
@@ -52,7 +57,7 @@ void MirrorTree(GameObject& o) {
 }  // namespace
 
 void ServiceScreens::Open(std::string_view which, std::string_view title, std::string_view note,
-                          const std::vector<Row>& rows) {
+                          const std::vector<Row>& rows, const Words& words) {
   Close();
   World& w = world_;
   GameObject& root = w.CreateObject("ServicesScreen");
@@ -97,8 +102,9 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   button.color = kClose;
   button.layer = kLayer;
   button.BindAction([this] { Close(); }, kCloseOperation);
-  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, "CLOSE", 50, kOnColour, TextAlign::kCenter)
+  AddLabel(w, "CloseServicesScreenLabel", close, closeRect, words.close, 50, kOnColour, TextAlign::kCenter)
       .weight = FontWeight::kBold;
+  SetLanguage(root, words.language);
   // A screen of a right-to-left interface is laid out right to left from the start.
   if (auto* ui = w.FindSystem<UiSystem>(); ui && ui->RightToLeft()) MirrorTree(root);
   root_ = root;

@@ -14,6 +14,13 @@ namespace engine {
 
 class GameObject;
 
+/// A service screen's own words: its close button's caption, and the language of every text on it
+/// (which picks the faces; empty: the display's).
+struct ServiceScreenWords {
+  std::string close = "Close";
+  std::string language;
+};
+
 class ServiceScreens final : public System {
  public:
   /// Draw layer of the screens: above every scene's widgets and the banners.
@@ -27,13 +34,15 @@ class ServiceScreens final : public System {
     bool highlighted = false;
   };
 
+  using Words = ServiceScreenWords;
+
   /// Made by World::GetSystem; lives as long as the world.
   explicit ServiceScreens(World& world) : world_(world) {}
 
   /// Opens a screen named `which` (replacing one that is open) with a title, an optional note
   /// and rows. Its objects belong to the current scene and go with it.
   void Open(std::string_view which, std::string_view title, std::string_view note,
-            const std::vector<Row>& rows);
+            const std::vector<Row>& rows, const Words& words = {});
   /// Closes the open screen, if any.
   void Close();
   /// The open screen's name ("achievements", "leaderboards", "leaderboard:<id>"), "" when none.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Startup.h"
+#include "engine/text/FontConfig.h"
 
 namespace engine::text {
 namespace {
@@ -77,33 +78,9 @@ FontSet::FontSet(Log& log, const std::vector<std::filesystem::path>& folders) : 
     ErrorOnce("text: FreeType could not start: " + FtErrorText(error));
     return;
   }
-  if (folders.empty()) {
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) ErrorOnce("text: fontconfig could not load its configuration; no text is drawn");
-    return;
-  }
-  // A private set has no configuration files: only these fonts, no substitution rules. Files
-  // are added one by one because adding a folder makes fontconfig want a cache folder to write.
-  config_ = FcConfigCreate();
-  if (!config_) {
-    ErrorOnce("text: fontconfig could not create a configuration; no text is drawn");
-    return;
-  }
-  for (const auto& folder : folders) {
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator it(folder, error);
-    if (error) {
-      ErrorOnce("text: font folder " + folder.string() + " cannot be read: " + error.message());
-      continue;
-    }
-    for (; it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-      if (error) break;
-      if (!it->is_regular_file(error)) continue;
-      const auto name = it->path().string();
-      // Files that are not fonts are refused here, quietly: a folder may hold licences too.
-      FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(name.c_str()));
-    }
-  }
+  LoadedFontConfig loaded = TakeFontConfig(folders);
+  config_ = loaded.config;
+  for (const std::string& line : loaded.errors) ErrorOnce(line);
 }
 
 FontSet::~FontSet() {

@@ -40,7 +40,7 @@ struct TextEngine::Impl {
 };
 
 TextEngine::TextEngine(Log& log, TextEngineOptions options) {
-  startup::Phase phase("fonts: configuration");
+  startup::Phase phase("fonts");
   impl_ = std::make_unique<Impl>(log, options);
 }
 

@@ -126,6 +126,12 @@ struct TextEngineOptions {
   std::size_t glyphCapacity = 4096;  ///< glyph bitmaps kept for Render (all dropped when full)
 };
 
+/// Starts loading the font configuration for `fontFolders` (the system's when empty) on a thread
+/// of its own: the next engine made with the same folders takes it ready instead of reading every
+/// configuration file and font cache itself. One load waits at a time; one nobody takes is freed
+/// at exit.
+void PrewarmFonts(const std::vector<std::filesystem::path>& fontFolders);
+
 class TextEngine {
  public:
   /// Loads the fontconfig configuration (once, here). `log` must outlive the engine.

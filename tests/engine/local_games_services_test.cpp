@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr double kFrame = 1.0 / 60;
 
 GamesCatalogue Catalogue() {
-  return {{{"a1", "First"}, {"a2", "Second"}, {"a3", "Third"}}, {{"b1", "Board One"}, {"b2", "Board Two"}}};
+  return {{{"a1", "First"}, {"a2", "Second"}, {"a3", "Third"}}, {{"b1", "Board One"}, {"b2", "Board Two"}}, {}};
 }
 
 /// Installs a local client, activated and signed in (one frame run).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ class SceneTextsTest : public ::testing::Test {
     (local->*MainLocal::kLanguageOperations[static_cast<std::size_t>(number - 1)].operation)();
     world->Frame(kFrame);
   }
+  // Opens a games-services screen from the menu's panel, as its buttons do.
+  void Open(const std::string& button) {
+    for (const char* name : {"GooglePannelOpen", button.c_str()}) {
+      world->FindByName(name)->GetComponent<engine::Button>()->Click();
+      world->Frame(kFrame);
+    }
+  }
   std::map<std::string, std::string> Texts() const {
     std::map<std::string, std::string> out;
     for (engine::GameObject* o : world->Objects()) {
@@ -67,6 +75,15 @@ TEST_F(SceneTextsTest, AKnownLanguageWithoutTextsReadsExactlyAsEnglishOnEveryScr
         EXPECT_EQ(built[name], text) << scene << " (" << unselected << "): " << name;
     }
   }
+  // The games services' own screens, once opened.
+  for (const char* screen : {"ShowAchievementUI", "ShowLeaderboardUI", "ShowLeaderboardUI_3"}) {
+    Start("MainScene", "uk");
+    Open(screen);
+    std::map<std::string, std::string> built = Texts();
+    Start("MainScene", "en");
+    Open(screen);
+    EXPECT_EQ(built, Texts()) << screen;
+  }
   // The confirmation's question too, once a language is picked.
   Start("MainScene", "uk");
   Pick(7);
@@ -91,6 +108,38 @@ TEST_F(SceneTextsTest, NoLabelOfAnyScreenIsInCapitalsTheTablesDoNotUse) {
       EXPECT_FALSE(letters >= 4 && capitals == letters) << scene << ": " << name << " \"" << text << "\"";
     }
   }
+}
+
+TEST_F(SceneTextsTest, TheGamesServicesScreensSpeakTheDisplayLanguage) {
+  struct Case {
+    const char* system;
+    const char* button;
+    std::vector<std::pair<const char*, const char*>> texts;
+  };
+  const Case cases[] = {
+      {"de", "ShowAchievementUI",
+       {{"ServicesScreenTitle", "Erfolge"}, {"ServicesScreenRowTitle1", "10 Sterne"},
+        {"ServicesScreenRowDetail1", "Gesperrt"}, {"CloseServicesScreenLabel", "Schließen"}}},
+      {"ja", "ShowLeaderboardUI",
+       {{"ServicesScreenTitle", "リーダーボード"}, {"ServicesScreenRowTitle2", "リアルタイム"},
+        {"ServicesScreenRowDetail2", "まだスコアがありません"}, {"CloseServicesScreenLabel", "閉じる"}}},
+      {"ar", "ShowLeaderboardUI_4", {{"ServicesScreenTitle", "متعدد اللاعبين"}}},
+      {"ro", "ShowAchievementUI", {{"ServicesScreenRowTitle5", "Stele: 1500"}}},
+  };
+  for (const Case& c : cases) {
+    Start("MainScene", c.system);
+    Open(c.button);
+    for (const auto& [name, text] : c.texts) {
+      EXPECT_EQ(LabelNamed(name).Text(), text) << c.system << " " << name;
+      EXPECT_EQ(LabelNamed(name).language, LanguageByNumber(*DisplayLanguage(0, c.system))->fontTag);
+    }
+  }
+  // Signed out, the note asks the player to sign in, in their language.
+  Start("MainScene", "fr");
+  Open("GoogleLogouts");
+  world->FindByName("ShowAchievementUI")->GetComponent<engine::Button>()->Click();
+  world->Frame(kFrame);
+  EXPECT_EQ(LabelNamed("ServicesScreenNote").Text(), "Connecte-toi pour voir tes succès.");
 }
 
 TEST_F(SceneTextsTest, TheLanguageQuestionNamesThePickInTheDisplayLanguage) {
@@ -178,6 +227,62 @@ TEST(TableTextsTest, QuestionsAndExclamationsArePunctuatedAsEachLanguageWritesTh
         }
         // A place for a name or a number is kept by every language.
         EXPECT_EQ(text.find("{0}") != std::string::npos, en.find("{0}") != std::string::npos) << where << key;
+      }
+    }
+  }
+}
+
+// Every text of both tables in one column, and the texts with a place for a name or a number.
+struct Column {
+  std::set<std::string> texts;
+  std::vector<std::pair<std::string, std::string>> patterns;  // before and after "{0}"
+  bool Holds(const std::string& text) const {
+    if (texts.count(text)) return true;
+    for (const auto& [before, after] : patterns)
+      if (text.size() >= before.size() + after.size() && text.compare(0, before.size(), before) == 0 &&
+          text.compare(text.size() - after.size(), after.size(), after) == 0)
+        return true;
+    return false;
+  }
+};
+
+Column ColumnOf(const std::string& key) {
+  Column column;
+  for (const char* table : {"expp", "localgameplay"})
+    for (auto& cells : UsedRows(table)) {
+      const std::string& text = cells[key];
+      std::size_t hole = text.find("{0}");
+      if (hole == std::string::npos) column.texts.insert(text);
+      else column.patterns.emplace_back(text.substr(0, hole), text.substr(hole + 3));
+    }
+  return column;
+}
+
+TEST_F(SceneTextsTest, APlayerReadsOnlyTheirLanguageOnEveryScreen) {
+  // What the rules fix, the brand, the player's own name and the languages' own names aside,
+  // every text on every screen is a text of the display language's column.
+  std::set<std::string> fixed = {"HELIX DROP", "Google login False", "Google Logout", "AD",
+                                 "local-player-1 \n Player One", "Player One", "P"};
+  for (const LanguageInfo& language : kLanguages) fixed.insert(std::string(language.nativeName));
+  const auto plain = [](const std::string& text) {
+    return text.find_first_not_of("0123456789 :.,-+/|") == std::string::npos;
+  };
+  for (const char* system : {"de", "ja", "ar"}) {
+    const Column column = ColumnOf(std::string(LanguageByNumber(*DisplayLanguage(0, system))->columnKey));
+    for (const char* scene : {"MainScene", "GameScene", "StageScene", "TiltScene"}) {
+      for (const char* screen : {"", "ShowAchievementUI", "ShowLeaderboardUI", "ShowLeaderboardUI_2"}) {
+        if (*screen && std::string(scene) != "MainScene") continue;
+        Start(scene, system);
+        if (*screen) Open(screen);
+        for (engine::GameObject* o : world->Objects()) {
+          if (o->IsRemoved() || o->IsTemplate() || o->IsCopy()) continue;
+          auto* label = o->GetComponent<engine::Label>();
+          if (!label) continue;
+          const std::string& text = label->Text();
+          if (text.empty() || plain(text) || fixed.count(text) || text.rfind("LEVEL : ", 0) == 0) continue;
+          EXPECT_TRUE(column.Holds(text)) << system << " " << scene << " " << screen << ": " << o->Name()
+                                          << " reads \"" << text << "\"";
+        }
       }
     }
   }

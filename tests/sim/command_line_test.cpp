@@ -8,14 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "automation/Json.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace {
 
@@ -226,5 +233,174 @@ TEST_F(CommandLineTest, ReadingTheScriptFromATerminalSaysSo) {
   close(terminal);
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
 }
+
+// The kinds of damage and hostile input a campaign against the game found handled, kept as
+// regression cases: each runs helix-sim once (well under a second), must end with its documented
+// status, say what is wrong in a few lines with nothing a terminal would obey, and print only
+// valid JSON.
+struct HostileCase {
+  const char* name;
+  // Prepares the folder and returns the arguments (a script is added when they name none).
+  std::function<std::string(const fs::path& folder)> arguments;
+  int status;
+  const char* said;  // on standard error; empty: nothing in particular
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string CopyOfResources(const fs::path& folder, const std::string& name) {
+  fs::path copy = folder / name;
+  fs::copy(HELIX_SOURCE_DIR "/resources", copy, fs::copy_options::recursive);
+  return copy.string();
+}
+
+std::string SavedStore(const fs::path& folder) {
+  engine::Log log;
+  log.SetEcho(false);
+  engine::PrefStore store(log);
+  store.Open(folder / "prefs.sqlite");
+  store.SetInt("CurrentLevelIndex", 28);
+  store.SetInt("bestscore", 57);
+  store.Save();
+  return (folder / "prefs.sqlite").string();
+}
+
+void Overwrite(const std::string& file, std::streamoff at, const std::string& bytes) {
+  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(at);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const HostileCase kHostileCases[] = {
+    // The preference store.
+    {"StoreOfRandomBytes",
+     [](const fs::path& f) {
+       std::ofstream(f / "prefs.sqlite", std::ios::binary) << std::string(4096, '\x9c');
+       return "--prefs " + Quoted((f / "prefs.sqlite").string());
+     },
+     0, "is not a usable preference store (it is not an SQLite database); moved it to"},
+    {"StoreWithItsHeaderZeroed",
+     [](const fs::path& f) {
+       std::string file = SavedStore(f);
+       Overwrite(file, 0, std::string(100, '\0'));
+       return "--prefs " + Quoted(file);
+     },
+     0, "is not a usable preference store"},
+    {"StoreCutToHalf",
+     [](const fs::path& f) {
+       std::string file = SavedStore(f);
+       fs::resize_file(file, fs::file_size(file) / 2);
+       return "--prefs " + Quoted(file);
+     },
+     0, "is not a usable preference store"},
+    {"StoreWhoseTableWasDropped",
+     [](const fs::path& f) {
+       std::string file = SavedStore(f);
+       sqlite3* db = nullptr;
+       sqlite3_open(file.c_str(), &db);
+       sqlite3_exec(db, "DROP TABLE prefs", nullptr, nullptr, nullptr);
+       sqlite3_close(db);
+       return "--prefs " + Quoted(file);
+     },
+     0, ""},  // nothing is left to keep: the store starts again there
+    {"StoreWhereAFolderIs",
+     [](const fs::path& f) {
+       fs::create_directories(f / "prefs.sqlite");
+       return "--prefs " + Quoted((f / "prefs.sqlite").string());
+     },
+     0, "(it is not a regular file); keeping preferences in memory only"},
+    {"FolderWhereTheStoresJournalGoes",
+     [](const fs::path& f) {
+       std::string file = SavedStore(f);
+       fs::create_directories(file + "-journal");
+       return "--prefs " + Quoted(file);
+     },
+     0, "is a folder: move it away"},
+    {"StoredKeyThatIsNoUtf8",
+     [](const fs::path& f) {
+       engine::Log log;
+       engine::PrefStore store(log);
+       store.Open(f / "prefs.sqlite");
+       store.SetInt("\xFF\x41", 1);
+       store.Save();
+       return "--prefs " + Quoted((f / "prefs.sqlite").string());
+     },
+     0, ""},
+    // The resource folder.
+    {"SoundClipWithoutSamples",
+     [](const fs::path& f) {
+       std::string res = CopyOfResources(f, "res");
+       fs::path clip = fs::path(res) / "sounds" / "bounce.wav";
+       fs::resize_file(clip, 36);  // the RIFF header and the format chunk, no data chunk
+       return "--resources " + Quoted(res);
+     },
+     0, "sound clip \"bounce\" is not a usable WAV file: no data chunk"},
+    {"StringTableOfEightMegabytes",
+     [](const fs::path& f) {
+       std::string res = CopyOfResources(f, "res");
+       std::ofstream out(fs::path(res) / "expp.csv", std::ios::binary | std::ios::app);
+       std::string row = "x," + std::string(1000, 'y') + "\n";
+       for (int i = 0; i < 8000; ++i) out << row;
+       return "--resources " + Quoted(res);
+     },
+     0, "more than the 1 MiB a string table may be"},
+    {"ResourceFolderNamedInBytesThatAreNoUtf8",
+     [](const fs::path& f) { return "--resources " + Quoted((f / "res\xFF\xFE").string()); }, 0,
+     "resource not found"},
+    // Scripts and options.
+    {"ScriptOfOverlongAndSurrogateBytes",
+     [](const fs::path& f) {
+       std::ofstream(f / "bad.sim", std::ios::binary) << "frames 1\npr\xC0\xAF\xED\xA0\x80ss Go\n";
+       return Quoted((f / "bad.sim").string());
+     },
+     2, "line 2: unknown step \"pr\\xc0\\xaf\\xed\\xa0\\x80ss\""},
+    {"ScriptLongerThanTheLimit",
+     [](const fs::path& f) {
+       std::ofstream(f / "long.sim").close();
+       fs::resize_file(f / "long.sim", (std::uintmax_t{16} << 20) + 1);
+       return Quoted((f / "long.sim").string());
+     },
+     2, "is longer than 16 MiB"},
+    {"ScriptThatIsADevice", [](const fs::path&) { return std::string("/dev/urandom"); }, 2,
+     "it is not a regular file"},
+    {"LanguageWithTerminalEscapes",
+     [](const fs::path&) { return "--lang " + Quoted("\x1b[2J\x1b]0;owned\x07"); }, 0, ""},
+    {"SceneWithTerminalEscapes",
+     [](const fs::path&) { return "--scene " + Quoted("Main\x1b[31m"); }, 1,
+     "no scene named \"Main\\x1b[31m\""},
+    {"MonkeyStartingInTheTiltScene",
+     [](const fs::path&) { return std::string("--monkey 9 --frames 600 --scene TiltScene"); }, 0,
+     ""},
+};
+
+class HostileInputTest : public CommandLineTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileInputTest, IsRefusedOrBorneWithAFewPlainLines) {
+  const HostileCase& c = GetParam();
+  std::string args = c.arguments(folder_);
+  if (args.find(".sim") == std::string::npos && args.find("--monkey") == std::string::npos &&
+      args.find("/dev/") == std::string::npos)
+    args += " " + Write("play.sim", "frames 3\npress GameStart\nframes 30\ndump\n");
+  Result r = RunSim("--quiet " + args, folder_);
+  EXPECT_EQ(r.status, c.status) << r.err.substr(0, 600);
+  EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err.substr(0, 600);
+  EXPECT_LT(r.err.size(), 1500u) << r.err.substr(0, 1500);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a terminal escape got through";
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::string error;
+    EXPECT_TRUE(sim::Json::Valid(line, &error)) << error << ": " << line.substr(0, 300);
+  }
+  if (c.status == 0) {
+    EXPECT_FALSE(r.out.empty()) << "a game that went on shows what it did";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, HostileInputTest, testing::ValuesIn(kHostileCases),
+                         [](const testing::TestParamInfo<HostileCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -310,6 +310,26 @@ TEST(MonkeyTest, PressesWhatIsShownRelaunchesAfterAQuitAndReplaysFromItsSeed) {
   std::filesystem::remove(prefs);
 }
 
+// The stage map and the tilt scene have no way in from the menu or the play: the monkey gets
+// there as a player does, by starting the game in them, and from each it travels on.
+TEST(MonkeyTest, TravelsIntoEveryScene) {
+  std::ostringstream out, err;
+  RunnerOptions options;
+  options.echoLog = false;
+  options.scene = "TiltScene";
+  options.seed = 4;
+  options.resources = std::filesystem::path(HELIX_SOURCE_DIR) / "resources";
+  Runner runner(options, out, err);
+  ASSERT_TRUE(runner.Start()) << err.str();
+  ASSERT_EQ(runner.RunMonkey(4, 3000), kExitOk) << err.str();
+  std::string last = out.str().substr(out.str().rfind("{\"frame\""));
+  auto dump = Json::Parse(last);
+  ASSERT_TRUE(dump) << last.substr(0, 300);
+  const std::string& done = dump->Find("log")->Items().back().AsString();
+  EXPECT_NE(done.find("scenes GameScene,MainScene,StageScene,TiltScene;"), std::string::npos) << done;
+  EXPECT_NE(out.str().find("monkey: the game ended and was started in StageScene"), std::string::npos);
+}
+
 TEST(JsonTest, RoundTripsWhatDumpsHold) {
   Json j = Json::Object();
   j.Set("text", "مرحبا \"x\"\n\t\\");

@@ -6,11 +6,9 @@
 //
 //   node tests/web/page-test.mjs PAGE-DIR OUT-DIR
 // Only 127.0.0.1 is reached. A missing browser or driver is a failure, with a message.
-import { spawn, execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { openBrowser, sleep } from './browser.mjs';
 
 const [pageDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
 let passed = 0;
@@ -19,85 +17,16 @@ function check(ok, what) {
   if (ok) { passed++; console.log(`ok   ${what}`); } else { failed++; console.log(`FAIL ${what}`); }
   return ok;
 }
-function which(name) {
-  try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { return ''; }
-}
-const chromium = process.env.HELIX_CHROMIUM || which('chromium') || which('chromium-browser');
-const driver = process.env.HELIX_CHROMEDRIVER || which('chromedriver');
-if (!chromium || !driver) {
-  console.error('page-test: Chromium and chromedriver are needed (Debian packages chromium and ' +
-    'chromium-driver; scripts/install-deps installs them); set HELIX_CHROMIUM / HELIX_CHROMEDRIVER ' +
-    'for a browser elsewhere');
-  process.exit(1);
-}
-if (!existsSync(join(pageDir, 'index.html'))) {
-  console.error(`page-test: no page in ${pageDir} (scripts/web --no-serve builds it)`);
-  process.exit(1);
-}
 mkdirSync(outDir, { recursive: true });
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream' };
-const server = createServer((req, res) => {
-  const path = new URL(req.url, 'http://127.0.0.1').pathname;
-  const file = join(pageDir, path === '/' ? 'index.html' : path);
-  if (!file.startsWith(pageDir) || !existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-  res.end(readFileSync(file));
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const pagePort = server.address().port;
-
-const driverPort = 9515 + Math.floor(Math.random() * 2000);
-const driverProc = spawn(driver, [`--port=${driverPort}`, '--allowed-ips=127.0.0.1'], { stdio: 'ignore' });
-const profile = mkdtempSync(join(tmpdir(), 'helix-chromium-'));
-const base = `http://127.0.0.1:${driverPort}`;
-async function call(method, path, body) {
-  const res = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' },
-    body: body ? JSON.stringify(body) : undefined });
-  const json = await res.json();
-  if (json.value && json.value.error) throw new Error(`${path}: ${json.value.message}`);
-  return json.value;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let session = null;
-async function cleanup() {
-  try { if (session) await call('DELETE', `/session/${session}`); } catch {}
-  driverProc.kill();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
-}
+const browser = await openBrowser(pageDir);
+const { call, js, session } = browser;
+const cleanup = () => browser.close();
 
 try {
-  for (let i = 0; ; i++) {
-    try { await call('GET', '/status'); break; } catch (e) {
-      if (i > 100) throw new Error('chromedriver did not start');
-      await sleep(100);
-    }
-  }
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--window-size=540,960', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const s = await call('POST', '/session', { capabilities: { alwaysMatch: {
-    browserName: 'chrome', 'goog:chromeOptions': { binary: chromium, args } } } });
-  session = s.sessionId;
-  const js = (script, a = []) => call('POST', `/session/${session}/execute/sync`, { script, args: a });
-  const jsAsync = (script, a = []) => call('POST', `/session/${session}/execute/async`, { script, args: a });
-  await call('POST', `/session/${session}/timeouts`, { script: 30000 });
   // HELIX_PAGE_LANG runs the same play in another system language (en by default).
-  const url = `http://127.0.0.1:${pagePort}/?seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
-
-  async function load() {
-    await call('POST', `/session/${session}/url`, { url });
-    // The first frame's time after the page started, in milliseconds.
-    return jsAsync(`const done = arguments[arguments.length - 1];
-      (function poll() {
-        if (window.Module && Module.calledRun && Module._HelixWebFrames() > 0) done(performance.now());
-        else setTimeout(poll, 5);
-      })();`);
-  }
+  const query = `seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
+  // The first frame's time after the page started, in milliseconds.
+  const load = () => browser.firstFrame(query);
   const dump = () => js('return Module.helixDump();');
   async function screenshot(name) {
     const png = await call('GET', `/session/${session}/screenshot`);

@@ -109,10 +109,13 @@ TEST_F(RenderTest, AShadeOverTheFrameIsFoldedIntoWhatIsUnderIt) {
         << "at " << x << "," << y << ": " << Describe(shaded.At(x, y)) << " instead of "
         << Describe(under(x, y));
   EXPECT_TRUE(Near(shaded.At(270, 775), ToPixel({1, 1, 1, 1}), 1)) << Describe(shaded.At(270, 775));
-  // And it costs no layer of its own: the card and the plate are all the interface shades.
+  // And it costs no layer of its own: the card and the plate are all the interface shades, and
+  // the sky and the box are not shaded under them (both are opaque to their edges), so every
+  // pixel is shaded once.
   engine::OverdrawReport report = renderer_->MeasureOverdraw(*world_, kWidth, kHeight);
   EXPECT_LT(Fragments(report, engine::OverdrawCounter::kShapes), kFrame / 8);
-  EXPECT_EQ(report.fragments, report.pixels + Fragments(report, engine::OverdrawCounter::kShapes));
+  EXPECT_GT(Fragments(report, engine::OverdrawCounter::kShapes), 0u);
+  EXPECT_EQ(report.fragments, report.pixels);
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST_F(RenderTest, ATallTowerTakesAFewDrawCalls) {
   Draw();
   const engine::RenderStats& stats = renderer_->Stats();
   // Sky, one instanced draw per mesh and surface pattern (plain and striped wedges, column,
-  // ball), particles, interface.
-  EXPECT_LE(stats.drawCalls, 9);
+  // ball), particles, the insides of the interface's opaque faces, interface.
+  EXPECT_LE(stats.drawCalls, 10);
   EXPECT_EQ(stats.meshBatches, 4);
   EXPECT_GT(stats.culled, 2000);  // the rings far below the view are never sent
   EXPECT_GT(stats.meshInstances, 20);

@@ -3,10 +3,13 @@
 //
 // Each step is one the script language has, chosen at random: taps anywhere, drags from a nudge
 // to absurd distances, the back key, a trip to the background and back, platform and language
-// changes, autoplay, the games-services client's answers, and presses of whichever buttons are shown and can be pressed. A button that
-// quits the game is pressed like any other; the monkey then relaunches the game (as a player
-// starting it again would) and goes on. Every step goes to the engine log as "monkey: STEP",
-// written so that the lines after "monkey: " replay as a script.
+// changes, autoplay, the games-services client's answers, and presses of whichever buttons are
+// shown and can be pressed. A button that quits the game is pressed like any other; the monkey
+// then relaunches the game (as a player starting it again would) and goes on. Now and then it
+// also ends the game and starts it in another of its scenes, as a player can with --scene: the
+// stage map and the tilt scene are reached no other way, and from there their buttons lead on.
+// Every step goes to the engine log as "monkey: STEP", written so that the lines after
+// "monkey: " replay as a script.
 #include <array>
 #include <cstdint>
 #include <random>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "engine/services/LocalGamesServices.h"
+#include "game/SceneNames.h"
 #include "services/GamesClient.h"
 #include "tools/sim/Runner.h"
 
@@ -36,6 +40,12 @@ class Monkey {
   Monkey(std::uint64_t seed, bool servicesStep) : rng_(seed), servicesStep_(servicesStep) {}
 
   std::uint64_t Below(std::uint64_t n) { return n == 0 ? 0 : rng_() % n; }
+
+  // Once in a while (about every 150 steps), the scene to start the game again in.
+  std::string Relaunch(const std::vector<std::string>& scenes) {
+    if (Below(150) != 0 || scenes.size() < 2) return {};
+    return scenes[static_cast<std::size_t>(Below(scenes.size()))];
+  }
   float Between(float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng_() >> 11) * 0x1.0p-53);
   }
@@ -124,12 +134,22 @@ int Runner::RunMonkey(std::uint64_t monkeySeed, long long frames) {
   int relaunches = 0;
   std::set<std::string> scenes;
   std::set<std::string> pressed;
+  std::vector<std::string> startScenes;
+  for (std::string_view name : {helix::kMainScene, helix::kGameScene, helix::kStageScene, helix::kTiltScene})
+    if (GetWorld().HasScene(std::string(name))) startScenes.emplace_back(name);
   GetWorld().GetLog().Info("monkey: seed " + std::to_string(monkeySeed) + ", " +
                         std::to_string(frames) + " frames");
   while (done < frames) {
     // Stopped from outside (SIGTERM, Ctrl-C): end the way a quit does.
     if (Stopping() && !GetWorld().GetPlatform().QuitRequested()) break;
     scenes.insert(GetWorld().SceneName());
+    if (std::string scene = monkey.Relaunch(startScenes); !scene.empty()) {
+      ++relaunches;
+      if (!Relaunch(scene)) return kExitFailure;
+      GetWorld().GetLog().Info("monkey: the game ended and was started in " + scene +
+                               ", as with --scene " + scene);
+      scenes.insert(GetWorld().SceneName());
+    }
     Step step = monkey.Next(PressableOperations());
     step.line = static_cast<int>(steps + 1);
     GetWorld().GetLog().Info("monkey: " + Text(step));

@@ -63,10 +63,11 @@ bool Runner::Start() {
   return false;
 }
 
-bool Runner::Relaunch() {
+bool Runner::Relaunch(const std::string& scene) {
   // What a quit does at the end of the run (the store saves), then a new launch, which begins
   // the game's class-wide state afresh.
   player_.Forget();
+  if (!scene.empty()) host_.SetStartScene(scene);
   return Start();
 }
 

@@ -67,8 +67,9 @@ class Runner {
   int RunMonkey(std::uint64_t monkeySeed, long long frames);
 
   /// Ends the running game as a quit would and starts it again with the same options (the
-  /// preference file, if any, is closed and reopened). False when it cannot start again.
-  bool Relaunch();
+  /// preference file, if any, is closed and reopened), in `scene` when one is given (and at
+  /// every later launch). False when it cannot start again.
+  bool Relaunch(const std::string& scene = {});
 
   /// The state as the `dump` step prints it.
   Json Dump();

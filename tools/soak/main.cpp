@@ -6,6 +6,7 @@
 //
 //   helix-soak [--retries N] [--every K] [--monkey-frames F] [--slack-mb M] [--seed S]
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,18 @@
 #include <vector>
 
 #include "engine/core/ProcessMemory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HELIX_SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HELIX_SOAK_UNDER_ASAN 1
+#endif
+#endif
+#ifdef HELIX_SOAK_UNDER_ASAN
+// From the sanitizer's runtime (its header ships with clang, not with every g++).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include "gameplay/GameManager3.h"
 #include "tools/sim/Runner.h"
 
@@ -24,9 +37,20 @@ constexpr const char* kUsage =
     "F monkey frames between stretches (default 600); fails when memory in use grew by more than\n"
     "M MB (default 4) from the end of the first quarter to the end.\n";
 
+// What the verdict watches. Under AddressSanitizer the resident memory mostly holds the
+// sanitizer's own pools (freed blocks kept in quarantine, shadow memory), which fill up for a
+// long while and would read as a leak; the heap the game itself holds is what tells one.
+#ifdef HELIX_SOAK_UNDER_ASAN
+constexpr const char* kMeasure = "the live heap (AddressSanitizer build: its own pools left out)";
+long MemoryInUseKb() {
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+}
+#else
+constexpr const char* kMeasure = "resident memory";
 long MemoryInUseKb() {
   return static_cast<long>(engine::ResidentKb());
 }
+#endif
 
 long PeakKb() {
   return static_cast<long>(engine::PeakResidentKb());
@@ -109,8 +133,9 @@ int main(int argc, char** argv) {
   std::size_t warm = inUse.size() / 4;
   long growth = inUse.back() - inUse[warm];
   bool climbing = inUse.size() >= 4 && growth > slackMb * 1024;
-  std::printf("{\"verdict\":\"%s\",\"growthKb\":%ld,\"afterWarmUpKb\":%ld,\"endKb\":%ld,\"peakKb\":%ld}\n",
-              climbing ? "memory keeps climbing" : "steady", growth, inUse[warm], inUse.back(),
-              PeakKb());
+  std::printf("{\"verdict\":\"%s\",\"measure\":\"%s\",\"growthKb\":%ld,\"afterWarmUpKb\":%ld,"
+              "\"endKb\":%ld,\"peakKb\":%ld}\n",
+              climbing ? "memory keeps climbing" : "steady", kMeasure, growth, inUse[warm],
+              inUse.back(), PeakKb());
   return climbing ? 1 : 0;
 }

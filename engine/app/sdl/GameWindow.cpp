@@ -32,6 +32,8 @@ double Milliseconds(Clock::duration d) {
 std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, Log& log) {
   GameWindowOptions o = options;
   if (o.playerFullScreen) o.window.fullScreen = *o.playerFullScreen;
+  // The fonts' configuration loads while the window and its GL context are made.
+  PrewarmText(o.fontFolders);
   auto window = SdlWindow::Open(o.window, log);
   if (!window) return nullptr;
   std::unique_ptr<GameWindow> game(new GameWindow());
@@ -49,7 +51,7 @@ bool GameWindow::MakeRenderer(Log& log) {
   renderer_ = options_.fontFolders.empty()
                   ? std::make_unique<GlRenderer>(log)
                   : std::make_unique<GlRenderer>(log, DefaultTextPainter(log, options_.fontFolders));
-  if (!renderer_->Init()) {
+  if (!renderer_->Init(options_.programCache)) {
     renderer_.reset();
     return false;
   }

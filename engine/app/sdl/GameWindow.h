@@ -40,6 +40,8 @@ struct GameWindowOptions {
   int multisample = -1;
   /// Folders holding the only fonts to draw text with; empty: the system's fonts.
   std::vector<std::filesystem::path> fontFolders;
+  /// Folder keeping the linked GL programs between runs, where the driver allows; empty: none.
+  std::filesystem::path programCache;
 };
 
 class GameWindow {

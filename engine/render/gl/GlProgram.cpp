@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Startup.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace engine {
 
@@ -49,7 +50,17 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(std::string_view name, std::string_view vertexSource,
-                      std::string_view fragmentSource, Log& log) {
+                      std::string_view fragmentSource, Log& log, ProgramCache* cache) {
+  if (cache && cache->Enabled()) {
+    startup::Phase phase("shader, kept", name);
+    GLuint kept = glCreateProgram();
+    if (cache->Load(kept, vertexSource, fragmentSource)) {
+      if (program_) glDeleteProgram(program_);
+      program_ = kept;
+      return true;
+    }
+    glDeleteProgram(kept);
+  }
   startup::Phase phase("shader", name);
   std::string error;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
@@ -66,6 +77,7 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexSource,
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+  if (cache && cache->Enabled()) cache->AskRetrievable(program);
   glLinkProgram(program);
   // The program keeps what it needs; the shader objects can go at once.
   glDeleteShader(vs);
@@ -78,6 +90,7 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexSource,
     glDeleteProgram(program);
     return false;
   }
+  if (cache) cache->Store(program, vertexSource, fragmentSource);
   if (program_) glDeleteProgram(program_);
   program_ = program;
   return true;

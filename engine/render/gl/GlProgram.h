@@ -8,6 +8,7 @@
 namespace engine {
 
 class Log;
+class ProgramCache;
 
 class GlProgram {
  public:
@@ -17,8 +18,10 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   /// Compiles and links; false (with the compiler's message in the log, naming `name`) on failure.
+  /// With a `cache`, a program linked from the same sources by an earlier run is taken from it
+  /// instead, and a program compiled here is kept in it.
   bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-             Log& log);
+             Log& log, ProgramCache* cache = nullptr);
   /// The program object (0 until built).
   GLuint Id() const { return program_; }
   /// The location of uniform `name` (-1 when the program has none such).

@@ -6,6 +6,7 @@
 #include "engine/core/Startup.h"
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/MultisampleTarget.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
@@ -22,9 +23,10 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init() {
+bool GlRenderer::Init(const std::filesystem::path& programCache) {
   startup::Phase phase("renderer");
-  if (!scene_->Init() || !ui_->Init()) return false;
+  programs_ = std::make_unique<ProgramCache>(programCache);
+  if (!scene_->Init(programs_.get()) || !ui_->Init(programs_.get())) return false;
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");
     return false;
@@ -77,16 +79,19 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   // A see-through shade over the whole frame costs a full-screen layer; folded into what is
   // under it, it costs nothing.
   Tint under = ui_->FoldShades(widgets, first);
+  ui_->Prepare(widgets, first, viewport.height);
   if (backdrop) {
     // An opaque image over the whole frame (a menu's background) hides the scene and every
     // widget before it: clearing to its colour costs nothing, drawing them would cost a lot.
     Color clear = counter ? counter->Of(OverdrawCounter::kBackdrop) : under.Apply(backdrop->color);
     glClearColor(clear.r, clear.g, clear.b, counter ? clear.a : 1);
     glClear(GL_COLOR_BUFFER_BIT);
-  } else {
-    scene_->Draw(world, viewport, under, stats_);
   }
-  ui_->Draw(widgets, first, viewport.height, stats_);
+  // The insides of the interface's opaque faces first, with their depth: the scene and the
+  // widgets under them then skip every pixel they hide.
+  ui_->DrawOccluders(stats_);
+  if (!backdrop) scene_->Draw(world, viewport, under, stats_);
+  ui_->Draw(stats_);
   glDisable(GL_SCISSOR_TEST);
 }
 

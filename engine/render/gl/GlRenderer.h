@@ -18,6 +18,7 @@ namespace engine {
 class Log;
 class World;
 class MultisampleTarget;
+class ProgramCache;
 class SceneRenderer;
 class UiRenderer;
 
@@ -30,8 +31,11 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  /// Builds shaders and buffers; false (with error lines) when the context cannot draw.
-  bool Init();
+  /// Builds shaders and buffers; false (with error lines) when the context cannot draw. Linked
+  /// programs are kept in `programCache` between runs where the driver allows (empty: none).
+  bool Init(const std::filesystem::path& programCache = {});
+  /// The kept programs (null before Init()).
+  const ProgramCache* Programs() const { return programs_.get(); }
   /// Samples per pixel for smooth edges (0: none, the default); more than the GPU offers gives
   /// its most.
   void SetMultisample(int samples);
@@ -66,11 +70,16 @@ class GlRenderer {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<MultisampleTarget> target_;
+  std::unique_ptr<ProgramCache> programs_;
   RenderStats stats_;
 };
 
 /// The text engine's painter when the build has one, else an empty painter. Fonts come from the
 /// system, or only from `fontFolders` when it is not empty (a phone's unpacked fonts).
 TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> fontFolders = {});
+/// Starts loading the fonts' configuration for `fontFolders` in the background, so that the first
+/// label DefaultTextPainter() draws finds it ready (call it before opening the window, which
+/// takes longer); nothing when the build has no text engine.
+void PrewarmText(const std::vector<std::filesystem::path>& fontFolders);
 
 }  // namespace engine

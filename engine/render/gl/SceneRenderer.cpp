@@ -67,11 +67,13 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &particleBuffer_);
 }
 
-bool SceneRenderer::Init() {
-  if (!background_.Build("sky", shaders::kBackgroundVertex, shaders::kBackgroundFragment, log_) ||
-      !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, log_))
+bool SceneRenderer::Init(ProgramCache* cache) {
+  programs_ = cache;
+  if (!background_.Build("sky", shaders::kBackgroundVertex, shaders::kBackgroundFragment, log_,
+                         programs_))
     return false;
-  // The other patterns' programs are built when first drawn: a start-up does not wait for them.
+  // The other patterns' programs and the particles' are built when first drawn: a start-up does
+  // not wait for what its first frame does not show.
   if (!Ready(0)) return false;
   glGenVertexArrays(1, &emptyArray_);
   glGenBuffers(1, &instanceBuffer_);
@@ -89,8 +91,17 @@ bool SceneRenderer::Ready(int pattern) {
   if (counter_ || mesh_[pattern].Id()) return true;
   if (refused_[pattern]) return false;
   refused_[pattern] =
-      !mesh_[pattern].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(pattern), log_);
+      !mesh_[pattern].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(pattern), log_,
+                            programs_);
   return !refused_[pattern];
+}
+
+bool SceneRenderer::ParticlesReady() {
+  if (counter_ || particle_.Id()) return true;
+  if (particleRefused_) return false;
+  particleRefused_ = !particle_.Build("particle", shaders::kParticleVertex,
+                                      shaders::kParticleFragment, log_, programs_);
+  return !particleRefused_;
 }
 
 bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
@@ -273,7 +284,7 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotatio
           {{p.position.x, p.position.y, p.position.z, size}, {c.r, c.g, c.b, alpha}});
     }
   }
-  if (particles_.empty()) return;
+  if (particles_.empty() || !ParticlesReady()) return;
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

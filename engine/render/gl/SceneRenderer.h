@@ -15,6 +15,7 @@ namespace engine {
 class Log;
 class MeshRenderer;
 class OverdrawCounter;
+class ProgramCache;
 class ParticleSystem;
 class World;
 
@@ -26,8 +27,9 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  /// Builds the programs and buffers; false (with an error line) when GL refuses.
-  bool Init();
+  /// Builds the programs the first frame needs and the buffers, taking kept programs from `cache`
+  /// (may be null; it must outlive this renderer); false (with an error line) when GL refuses.
+  bool Init(ProgramCache* cache = nullptr);
   /// Draws the world's camera view into the current viewport under `tint`, adding to `stats`.
   void Draw(World& world, const FrameViewport& viewport, const Tint& tint, RenderStats& stats);
   /// Draws with `counter`'s counting programs and colours from now on (null: as normal); false
@@ -69,12 +71,16 @@ class SceneRenderer {
   // Builds the program of `pattern` on first use; false when GL refused it (said once).
   bool Ready(int pattern);
   const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
+  // Builds the particle program on first use; false when GL refused it (said once).
+  bool ParticlesReady();
   // Opaque passes draw unblended; counting adds every fragment up, so it always blends.
   void Unblended() const;
 
   Log& log_;
   GlProgram background_, mesh_[kPatterns], particle_;
   bool refused_[kPatterns] = {};
+  bool particleRefused_ = false;
+  ProgramCache* programs_ = nullptr;
   GlProgram backgroundCount_, meshCount_, particleCount_;
   OverdrawCounter* counter_ = nullptr;
   Tint tint_;

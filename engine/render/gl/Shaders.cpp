@@ -195,7 +195,8 @@ void main() {
   vLocal = p - (iRect.xy + vHalf);
   vColor = iColor;
   vShape = iShape;
-  gl_Position = vec4(p.x / uReference.x * 2.0 - 1.0, 1.0 - p.y / uReference.y * 2.0, 0.0, 1.0);
+  // Later widgets nearer; the whole interface in front of the scene (see UiRenderer).
+  gl_Position = vec4(p.x / uReference.x * 2.0 - 1.0, 1.0 - p.y / uReference.y * 2.0, iShape.w, 1.0);
 }
 )";
 

@@ -24,7 +24,7 @@ extern const std::string_view kParticleVertex;
 extern const std::string_view kParticleFragment;
 
 /// Widgets in reference pixels. Per instance: rectangle (0), colour (1), texture rectangle (2),
-/// shape (3: corner radius, mode, softness), clip rectangle (4). Shapes (rounded rectangles and
+/// shape (3: corner radius, mode, softness, clip-space depth), clip rectangle (4). Shapes (rounded rectangles and
 /// shadows) and textures (text and icons) have a fragment program each.
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiShapeFragment;

@@ -81,11 +81,17 @@ TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> font
   };
 }
 
+void PrewarmText(const std::vector<std::filesystem::path>& fontFolders) {
+  text::PrewarmFonts(fontFolders);
+}
+
 #else
 
 TextPainter DefaultTextPainter(Log& /*log*/, std::vector<std::filesystem::path> /*fontFolders*/) {
   return {};
 }
+
+void PrewarmText(const std::vector<std::filesystem::path>& /*fontFolders*/) {}
 
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Startup.h"
 #include "engine/render/gl/Icons.h"
@@ -13,6 +14,7 @@ UiAtlas::~UiAtlas() {
 }
 
 bool UiAtlas::Init() {
+  startup::Phase phase("interface atlas");
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   // Immutable storage keeps the driver from guessing about mipmaps later.
@@ -30,6 +32,14 @@ bool UiAtlas::Init() {
     log_.Error("renderer: the interface texture cannot be made");
     return false;
   }
+  fields_ = InBackground([] {
+    Fields fields;
+    for (std::string_view name : IconNames()) {
+      std::vector<std::uint8_t> field;
+      if (RasterizeIcon(name, kIconCell, field)) fields.emplace(std::string(name), std::move(field));
+    }
+    return fields;
+  });
   return true;
 }
 
@@ -50,7 +60,10 @@ const AtlasRegion* UiAtlas::Icon(std::string_view name) {
   auto index = static_cast<int>(icons_.size());
   std::vector<std::uint8_t> field;
   startup::Phase phase("icon", name);
-  if (index >= perRow * kIconRows || !RasterizeIcon(name, kIconCell, field)) {
+  const Fields* made = fields_.valid() ? &fields_.get() : nullptr;
+  auto ready = made ? made->find(std::string(name)) : Fields::const_iterator{};
+  if (made && ready != made->end()) field = ready->second;
+  if (index >= perRow * kIconRows || (field.empty() && !RasterizeIcon(name, kIconCell, field))) {
     log_.Error("renderer: no icon named \"" + std::string(name) + "\"");
     unknownIcons_[std::string(name)] = true;
     return nullptr;

@@ -1,11 +1,14 @@
 #pragma once
-// One single-channel texture for everything the widgets sample: icons (distance fields, made on
-// first use and kept) in the top rows, label bitmaps (coverage) below them. Sharing one texture
-// lets the whole interface go out in one draw call.
+// One single-channel texture for everything the widgets sample: icons (distance fields, worked
+// out in the background from Init() on, uploaded on first use and kept) in the top rows, label
+// bitmaps (coverage) below them. Sharing one texture lets the whole interface go out in one draw
+// call.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/gl/GlHeaders.h"
 #include "engine/render/gl/ShelfPacker.h"
@@ -31,7 +34,8 @@ class UiAtlas {
   UiAtlas(const UiAtlas&) = delete;
   UiAtlas& operator=(const UiAtlas&) = delete;
 
-  /// Makes the texture; false when GL refuses.
+  /// Makes the texture and starts working out every icon's field on a thread of its own; false
+  /// when GL refuses.
   bool Init();
   /// The texture object (0 before Init()).
   GLuint Texture() const { return texture_; }
@@ -49,6 +53,7 @@ class UiAtlas {
 
  private:
   AtlasRegion Region(int x, int y, int w, int h) const;
+  using Fields = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
   Log& log_;
   GLuint texture_ = 0;
@@ -56,6 +61,9 @@ class UiAtlas {
   ShelfPacker text_{kSize, kIconRows* kIconCell, kSize - kIconRows* kIconCell};
   std::unordered_map<std::string, AtlasRegion> icons_;
   std::unordered_map<std::string, bool> unknownIcons_;
+  // Every icon's field, made in the background: a first frame full of icons does not wait for
+  // them one by one.
+  std::shared_future<Fields> fields_;
   unsigned generation_ = 1;
 };
 

@@ -18,6 +18,10 @@ namespace engine {
 
 namespace {
 
+// Instances that a frame's depths keep apart (the interface's share of a 24-bit depth buffer
+// holds 16,384 steps).
+constexpr std::size_t kMaxOccludedInstances = 8192;
+
 // The raised plate of a button: a darker lip below its face, and a soft shadow under both.
 constexpr float kLipDepth = 12;
 constexpr float kPressDepth = 8;
@@ -106,11 +110,12 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &buffer_);
 }
 
-bool UiRenderer::Init() {
-  if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_) ||
+bool UiRenderer::Init(ProgramCache* cache) {
+  if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_,
+                     cache) ||
       !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment,
-                       log_) ||
-      !flat_.Build("interface rectangles", shaders::kUiVertex, shaders::kFlatFragment, log_))
+                       log_, cache) ||
+      !flat_.Build("interface rectangles", shaders::kUiVertex, shaders::kFlatFragment, log_, cache))
     return false;
   if (!atlas_.Init()) return false;
   glGenVertexArrays(1, &array_);
@@ -237,6 +242,8 @@ bool UiRenderer::OnWholePixels(const Rect& r) const {
 
 Rect UiRenderer::OpaqueInside(const Rect& r, float radius, Color color) const {
   if (color.a < 1) return {};
+  // Square on whole pixels: drawn without a soft edge (see Push()), opaque to its very edge.
+  if (radius <= 0 && OnWholePixels(r)) return r;
   // The shapes' program blurs the outline over half a pixel: a pixel and a half inside it, every
   // pixel is the shape's colour alone.
   float margin = 1.5f / std::max(scale_, 1e-3f);
@@ -271,6 +278,51 @@ void UiRenderer::PushUnder(const Rect& rect, Color color, float radius, float mo
                           {hx1, hy0, x1 - hx1, hy1 - hy0}};
   for (const Rect& strip : strips)
     if (strip.w > 0 && strip.h > 0) Push(rect, color, radius, mode, softness, nullptr, &strip);
+}
+
+int UiRenderer::OpaqueParts(const Rect& r, float radius, Color color, Rect out[3]) const {
+  if (color.a < 1) return 0;
+  if (radius <= 0 && OnWholePixels(r)) {
+    out[0] = r;
+    return r.w > 0 && r.h > 0 ? 1 : 0;
+  }
+  // As in OpaqueInside(): a pixel and a half inside the blurred outline.
+  float margin = 1.5f / std::max(scale_, 1e-3f);
+  float rr = std::max(0.0f, std::min({radius, r.w * 0.5f, r.h * 0.5f}));
+  if (rr <= margin) {
+    out[0] = {r.x + margin, r.y + margin, r.w - 2 * margin, r.h - 2 * margin};
+    return out[0].w > 0 && out[0].h > 0 ? 1 : 0;
+  }
+  // A point of a corner's arc at angle t from the straight edge insets a rectangle by
+  // rr (1 - cos t) one way and rr (1 - sin t) the other: a wide band, a square and a tall band.
+  constexpr float kCos[3] = {0.98480775f, 0.70710678f, 0.17364818f};  // 10, 45 and 80 degrees
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    float dx = rr * (1 - kCos[i]) + margin, dy = rr * (1 - kCos[2 - i]) + margin;
+    Rect part{r.x + dx, r.y + dy, r.w - 2 * dx, r.h - 2 * dy};
+    if (part.w > 0 && part.h > 0) out[n++] = part;
+  }
+  return n;
+}
+
+void UiRenderer::PushFace(const Rect& rect, Color color, float radius, const Rect* clip) {
+  const std::size_t before = instances_.size();
+  Push(rect, color, radius, shaders::kUiRoundedRect, 0, nullptr, clip);
+  if (instances_.size() == before) return;
+  // Where it is drawn, moved and scaled with its panel; opaque by its own colour as it shows (a
+  // fading panel is not), whatever colour a count paints it in.
+  const Instance& in = instances_.back();
+  Color shown = color;
+  if (!place_.IsIdentity()) shown.a *= place_.alpha;
+  Rect parts[3];
+  const int count =
+      OpaqueParts({in.rect[0], in.rect[1], in.rect[2], in.rect[3]}, in.shape[0], shown, parts);
+  for (int i = 0; i < count; ++i) {
+    const Rect& part = parts[i];
+    float x0 = std::max(part.x, in.clip[0]), y0 = std::max(part.y, in.clip[1]);
+    float x1 = std::min(part.x + part.w, in.clip[2]), y1 = std::min(part.y + part.h, in.clip[3]);
+    if (x1 > x0 && y1 > y0) occluderFaces_.emplace_back(before, Rect{x0, y0, x1 - x0, y1 - y0});
+  }
 }
 
 void UiRenderer::PushIcon(const Image& image, const Rect& r, const Look& look) {
@@ -355,7 +407,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       }
       if (framed)
         PushUnder(r, Apply(image->frameColor, face), radius, shaders::kUiRoundedRect, 0, underFace);
-      Push(faceRect, faceColor, faceRadius, shaders::kUiRoundedRect);
+      PushFace(faceRect, faceColor, faceRadius);
       if (!image->icon.empty()) PushIcon(*image, r, look);
     } else if (auto* button = dynamic_cast<Button*>(w)) {
       if (button->Object().GetComponent<Image>()) continue;  // that Image is its face
@@ -369,7 +421,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       if (place_.alpha >= 0.999f)
         PushUnder(lip, lipColor, radius, shaders::kUiRoundedRect, 0,
                   OpaqueInside(r, radius, faceColor));
-      Push(r, faceColor, radius, shaders::kUiRoundedRect);
+      PushFace(r, faceColor, radius);
     } else if (auto* label = dynamic_cast<Label*>(w)) {
       TextCache::Drawn drawn = text_.Get(Drawn(*label), scale);
       if (drawn.kind == TextCache::Drawn::kNothing) continue;
@@ -398,7 +450,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       float fraction = ShownFraction(*slider);
       if (fraction > 0) {
         Rect clip{slider->mirrored ? r.x + r.w * (1 - fraction) : r.x, r.y - 4, r.w * fraction, r.h + 8};
-        Push(r, Apply(slider->fillColor, look), radius, shaders::kUiRoundedRect, 0, nullptr, &clip);
+        PushFace(r, Apply(slider->fillColor, look), radius, &clip);
       }
     } else if (auto* confetti = dynamic_cast<Confetti*>(w)) {
       for (const Confetti::Piece& p : confetti->Pieces()) {
@@ -413,8 +465,13 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
   }
 }
 
-void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
-                      RenderStats& stats) {
+void UiRenderer::Prepare(const std::vector<Widget*>& widgets, std::size_t first,
+                         int viewportHeight) {
+  instances_.clear();
+  occluders_.clear();
+  occluderFaces_.clear();
+  plan_ = {};
+  ordered_.clear();
   if (first >= widgets.size()) {
     text_.EndFrame();
     return;
@@ -430,6 +487,7 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   }
   auto build = [&] {
     instances_.clear();
+    occluderFaces_.clear();
     // The banners are widgets on their own layer, over the game's screens and under a screen
     // that covers the whole application (a service's own).
     Build(widgets, first, widgets.size(), scale);
@@ -451,6 +509,25 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
   shades_.clear();
   if (instances_.empty()) return;
 
+  // Each instance in front of the ones before it, all in front of the scene: an occluder at its
+  // face's depth hides what comes before the face, and the face itself, drawn with a "less" test,
+  // then only shades the rim around it.
+  // Past this many each would not get a depth of its own: nothing is hidden ahead then.
+  if (instances_.size() >= kMaxOccludedInstances) occluderFaces_.clear();
+  const auto count = static_cast<float>(instances_.size());
+  for (std::size_t i = 0; i < instances_.size(); ++i) {
+    float window = kDepthShare * (count - static_cast<float>(i)) / (count + 1);
+    instances_[i].shape[3] = window * 2 - 1;
+  }
+  for (std::size_t n = occluderFaces_.size(); n-- > 0;) {
+    const auto& [face, hidden] = occluderFaces_[n];
+    Instance inside = instances_[face];
+    inside.rect[0] = hidden.x, inside.rect[1] = hidden.y;
+    inside.rect[2] = hidden.w, inside.rect[3] = hidden.h;
+    inside.shape[0] = 0, inside.shape[1] = shaders::kUiFlat, inside.shape[2] = 0;
+    occluders_.push_back(inside);
+  }
+
   // Steps that may touch the same pixels keep their order; the rest group by program.
   std::vector<UiStep> steps;
   steps.reserve(instances_.size());
@@ -464,42 +541,68 @@ void UiRenderer::Draw(const std::vector<Widget*>& widgets, std::size_t first, in
          std::min(in.rect[0] + in.rect[2] + grow, in.clip[2]),
          std::min(in.rect[1] + in.rect[3] + grow, in.clip[3])});
   }
-  UiRunPlan plan = PlanUiRuns(steps);
-  ordered_.clear();
-  for (std::size_t i : plan.order) ordered_.push_back(instances_[i]);
+  plan_ = PlanUiRuns(steps);
+  for (std::size_t i : plan_.order) ordered_.push_back(instances_[i]);
+}
 
-  startup::Phase phase("interface: draw calls");
-  glDisable(GL_DEPTH_TEST);
+void UiRenderer::DrawRun(const GlProgram& program, std::size_t begin, std::size_t count,
+                         RenderStats& stats) {
+  program.Use();
+  glUniform2f(program.Uniform("uReference"), kReferenceWidth, kReferenceHeight);
+  glUniform1f(program.Uniform("uPixel"), 1.0f / std::max(scale_, 1e-3f));
+  glUniform1i(program.Uniform("uAtlas"), 0);
+  // No base instance in ES 3.0: the run's first instance is found by pointing the attributes at
+  // it.
+  for (GLuint i = 0; i < 5; ++i)
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          gl::Offset(begin * sizeof(Instance) + i * 4 * sizeof(float)));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+  ++stats.drawCalls;
+}
+
+void UiRenderer::DrawOccluders(RenderStats& stats) {
+  if (occluders_.empty() || !drawnBefore_) return;
+  // Opaque: the colour blends to itself; counting adds its unit like any fragment.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  float pixel = 1.0f / std::max(scale, 1e-3f);
-  GlProgram* shapes = counter_ ? &counting_ : &shapes_;
-  GlProgram* textures = counter_ ? &counting_ : &textures_;
-  GlProgram* flat = counter_ ? &counting_ : &flat_;
-  for (GlProgram* program : {flat, shapes, textures}) {
-    program->Use();
-    glUniform2f(program->Uniform("uReference"), kReferenceWidth, kReferenceHeight);
-    glUniform1f(program->Uniform("uPixel"), pixel);
-  }
-  glUniform1i(textures->Uniform("uAtlas"), 0);
+  glBindVertexArray(array_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(occluders_.size() * sizeof(Instance)),
+               occluders_.data(), GL_STREAM_DRAW);
+  DrawRun(counter_ ? counting_ : flat_, 0, occluders_.size(), stats);
+  glBindVertexArray(0);
+}
+
+void UiRenderer::Draw(RenderStats& stats) {
+  if (ordered_.empty()) return;
+  startup::Phase phase("interface: draw calls");
+  // In front of everything drawn so far, behind the insides of faces that come later.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
   glBindVertexArray(array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Instance)),
                ordered_.data(), GL_STREAM_DRAW);
-  for (const UiRun& run : plan.runs) {
-    (run.kind == 0 ? shapes : run.kind == 1 ? textures : flat)->Use();
-    // No base instance in ES 3.0: the run's first instance is found by pointing the attributes
-    // at it.
-    for (GLuint i = 0; i < 5; ++i)
-      glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            gl::Offset(run.begin * sizeof(Instance) + i * 4 * sizeof(float)));
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
-    ++stats.drawCalls;
+  for (const UiRun& run : plan_.runs) {
+    const GlProgram& program = counter_        ? counting_
+                               : run.kind == 0 ? shapes_
+                               : run.kind == 1 ? textures_
+                                               : flat_;
+    DrawRun(program, run.begin, run.count, stats);
   }
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   stats.widgets += static_cast<int>(instances_.size());
+  drawnBefore_ = true;
 }
+
 
 }  // namespace engine

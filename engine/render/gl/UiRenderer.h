@@ -19,12 +19,14 @@
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/Tint.h"
 #include "engine/render/gl/UiAtlas.h"
+#include "engine/render/gl/UiRuns.h"
 #include "engine/ui/Motion.h"
 
 namespace engine {
 
 class Log;
 class OverdrawCounter;
+class ProgramCache;
 class World;
 class Widget;
 class Image;
@@ -37,8 +39,9 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  /// Builds the program, buffers and atlas; false (with an error line) when GL refuses.
-  bool Init();
+  /// Builds the programs, buffers and atlas, taking kept programs from `cache` (may be null; it
+  /// must outlive this renderer); false (with an error line) when GL refuses.
+  bool Init(ProgramCache* cache = nullptr);
   /// Every shown widget of `world`, back to front.
   static std::vector<Widget*> DrawOrder(World& world);
   /// The widget that hides everything before it in `widgets` (an opaque image over the whole
@@ -48,10 +51,22 @@ class UiRenderer {
   /// widgets folds each into what is drawn under it instead of drawing it. Returns the tint of
   /// everything drawn before `first` (the scene), under all of them.
   Tint FoldShades(const std::vector<Widget*>& widgets, std::size_t first);
-  /// Draws `widgets` (back to front, from `first` on; the banners are widgets on kBannersLayer)
-  /// over the current viewport, whose height is `viewportHeight` pixels, adding to `stats`.
-  void Draw(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight,
-            RenderStats& stats);
+  /// The front share of the depth range that the interface takes, in front of the scene: with a
+  /// perspective projection only geometry within a thousandth of the near plane's distance of it
+  /// lands there, so the scene keeps the whole range (and its exact depths) to itself.
+  static constexpr float kDepthShare = 1.0f / 1024;
+  /// Builds the next frame's interface: `widgets` (back to front, from `first` on; the banners
+  /// are widgets on kBannersLayer) for a viewport of `viewportHeight` pixels. Paints the labels it
+  /// has not painted yet.
+  void Prepare(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight);
+  /// Draws the inside of every opaque face Prepare() found (panels, cards, buttons, banner cards),
+  /// front to back, with their depth: drawn before the scene, they keep it and the widgets under
+  /// them from shading the pixels they hide. Adds to `stats`. Not in a renderer's first frame,
+  /// which draws the same picture without them sooner (one program state fewer to set up).
+  void DrawOccluders(RenderStats& stats);
+  /// Draws what Prepare() built over the current viewport, back to front, skipping what
+  /// DrawOccluders() drew already; adds to `stats`.
+  void Draw(RenderStats& stats);
   /// Draws with `counter`'s counting program and colours from now on (null: as normal); false
   /// (with an error line) when the counting program cannot be built.
   bool SetCounter(OverdrawCounter* counter);
@@ -65,7 +80,7 @@ class UiRenderer {
     float rect[4];
     float color[4];
     float uv[4];
-    float shape[4];  // corner radius, mode, softness, unused
+    float shape[4];  // corner radius, mode, softness, depth (later widgets nearer)
     float clip[4];
   };
   /// How a widget's button (its own or an ancestor's) changes it this frame.
@@ -84,6 +99,11 @@ class UiRenderer {
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
+  /// Pushes a face (a rounded rectangle, cut to `clip` when given) and, when it is opaque, what
+  /// it paints fully opaque as occluders (see DrawOccluders()).
+  void PushFace(const Rect& rect, Color color, float radius, const Rect* clip = nullptr);
+  // Binds `program` with the frame's uniforms and the instance buffer's run at `begin`.
+  void DrawRun(const GlProgram& program, std::size_t begin, std::size_t count, RenderStats& stats);
   /// Pushes a shape of which `hidden` is covered by an opaque shape pushed later: only the
   /// strips around `hidden`, so that the pixels under it are not shaded twice.
   void PushUnder(const Rect& rect, Color color, float radius, float mode, float softness,
@@ -91,6 +111,9 @@ class UiRenderer {
   /// The largest rectangle that a rounded rectangle pushed in `color` paints fully opaque (empty
   /// when it is see-through).
   Rect OpaqueInside(const Rect& rect, float radius, Color color) const;
+  /// Up to three rectangles that together cover most of what a rounded rectangle pushed in
+  /// `color` paints fully opaque (the inside of its corners' arcs at three angles); their number.
+  int OpaqueParts(const Rect& rect, float radius, Color color, Rect out[3]) const;
   bool OnWholePixels(const Rect& rect) const;
   static Color Apply(Color c, const Look& look);
   static Look Plate(const Look& look);
@@ -111,6 +134,12 @@ class UiRenderer {
   TextCache text_;
   std::vector<Instance> instances_;
   std::vector<Instance> ordered_;
+  // The insides of opaque faces, front to back, each at the depth of its face.
+  std::vector<Instance> occluders_;
+  // Each occluder's face (its instance) and the inside it paints opaque, while the frame is built.
+  std::vector<std::pair<std::size_t, Rect>> occluderFaces_;
+  UiRunPlan plan_;
+  bool drawnBefore_ = false;  // a frame was drawn: the occluders' state is worth setting up
   struct StandIn {
     std::unique_ptr<Label> label;
     bool used = false;
