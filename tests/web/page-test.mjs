@@ -6,7 +6,7 @@
 //
 //   node tests/web/page-test.mjs PAGE-DIR OUT-DIR
 // Only 127.0.0.1 is reached. A missing browser or driver is a failure, with a message.
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { openBrowser, sleep } from './browser.mjs';
 
@@ -164,16 +164,9 @@ try {
   // to the end it recorded, then offers its level; a damaged one is refused on a card, in the
   // player's language (German by now).
   const runText = readFileSync(new URL('../data/runs/level7_win.run', import.meta.url), 'utf8').trim();
-  const linked = async (code) => {
-    await call('POST', `/session/${session}/url`, { url: `http://127.0.0.1:${pagePort}/?seed=2#run=${code}` });
-    for (let i = 0; i < 500; i++) {
-      try {
-        if (await js('return !!window.Module && Module.calledRun === true && Module._HelixWebFrames() > 2;')) return;
-      } catch { /* the page is between documents */ }
-      await sleep(20);
-    }
-  };
-  await linked(runText);
+  // A new document each time: the query differs from the page's own, and the hash carries the run.
+  const linked = (seed, code) => browser.firstFrame(`seed=${seed}#run=${code}`);
+  await linked(2, runText);
   for (let i = 0; i < 300 && (await dump()).runs.mode !== 'replaying'; i++) await sleep(20);
   d = await dump();
   check(d.runs.mode === 'replaying' && d.runs.replay.origin === 'link' && d.play.currentLevelIndex === 7,
@@ -190,7 +183,7 @@ try {
   for (let i = 0; i < 300 && (await dump()).runs.mode !== 'recording'; i++) await sleep(20);
   d = await dump();
   check(d.runs.mode === 'recording' && d.play.currentLevelIndex === 7, 'a tap then plays that level');
-  await linked(runText.slice(0, -6) + 'AAAAAA');
+  await linked(3, runText.slice(0, -6) + 'AAAAAA');
   for (let i = 0; i < 300 && (await dump()).runs.refusal !== 'damaged'; i++) await sleep(20);
   await waitFrames(20);
   d = await dump();
