@@ -3,6 +3,8 @@
 // `--screenshot OUT.png` keeps the last frame.
 #include <SDL_main.h>  // on Android, SDL's Java side starts the game through this main
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -18,10 +20,13 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/gl/ProgramCache.h"
 #include "engine/scene/World.h"
+#include "localisation/Languages.h"
 #include "scenes/Game.h"
+#include "game/PrefKeys.h"
 #ifdef __ANDROID__
 #include "app/AndroidApp.h"
 #else
+#include "app/Restart.h"
 #include "app/Stats.h"
 #include "automation/ScriptPlayer.h"
 #endif
@@ -40,7 +45,8 @@ std::string NoSuchScene(const std::string& name) {
 #endif
 }
 
-int Run(int argc, char** argv) {
+// `startAgain` becomes true when the game ended asking to be started again (a new language).
+int Run(int argc, char** argv, bool& startAgain) {
   helix::app::Options options;
   std::string error;
   if (!helix::app::ParseOptions(argc, argv, options, error)) {
@@ -158,6 +164,14 @@ int Run(int argc, char** argv) {
     return kExitCannotStart;
   }
   window->Attach(host);
+  // The rules put a language picked on the menu before the device's: a --lang that asks for
+  // another would otherwise be passed over without a word.
+  if (options.lang)
+    if (const helix::LanguageInfo* picked = helix::PickShownInstead(
+            host.GetWorld().Prefs().GetInt(helix::prefs::kLanguageStats, 0), *options.lang))
+      std::cerr << "helix: --lang " << *options.lang << " is set aside: " << picked->english
+                << " was picked on the menu, and a pick comes first (the menu's language panel"
+                << " changes it)\n";
   if (scripted) {
 #ifndef __ANDROID__
     long long framesShown = 0;
@@ -177,6 +191,9 @@ int Run(int argc, char** argv) {
     // However play ended (the window closed, the game quit, SIGTERM through SDL's quit event,
     // the frame limit), what the game wrote in memory is saved.
     host.End();
+    // A scripted run ends with its script, restart or not; played, the game starts again once
+    // this one has ended in good order (see main).
+    startAgain = host.GetWorld().GetPlatform().RestartRequested();
   }
 #ifndef __ANDROID__
   if (!options.screenshot.empty() && !window->Screenshot(options.screenshot)) {
@@ -195,5 +212,17 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   engine::startup::Record();
-  return Run(argc, argv);
+  bool startAgain = false;
+  int status = Run(argc, argv, startAgain);
+#ifndef __ANDROID__
+  // Everything of the run is gone by now (the store saved and closed, the window and the sound
+  // device given back): the same program starts in its place, with the same options.
+  if (startAgain) {
+    std::cerr << "helix: starting again\n";
+    helix::app::StartAgain(argv);
+    std::cerr << "helix: cannot start again (" << std::strerror(errno)
+              << "); start the game yourself to see the new language\n";
+  }
+#endif
+  return status;
 }

@@ -81,6 +81,8 @@ constexpr StepShape kSteps[] = {
     {"dump", StepKind::kDump, 0, "dump", "print the state as one JSON line (its fields: the README)"},
     {"services", StepKind::kServices, 1, "services ok|fail|cancel",
      "how the local games-services client answers the sign-ins\nfrom now on"},
+    {"pages", StepKind::kPages, 1, "pages ok|fail",
+     "whether the web pages the game opens from now on can be opened\n(ok at start)"},
     {"record", StepKind::kRecord, 1, "record FILE",
      "write the run the last finished attempt left to FILE,\nas a link's text"},
     {"replay", StepKind::kReplay, 1, "replay FILE", "play the run in FILE back, as a link to it would"},
@@ -285,6 +287,11 @@ ParsedScript ParseScript(std::string_view text) {
       case StepKind::kServices:
         if (w[1] != "ok" && w[1] != "fail" && w[1] != "cancel")
           return fail("services must be ok, fail or cancel, not " + Quote(w[1]));
+        step.word = w[1];
+        break;
+      case StepKind::kPages:
+        if (w[1] != "ok" && w[1] != "fail")
+          return fail("pages must be ok or fail, not " + Quote(w[1]));
         step.word = w[1];
         break;
       case StepKind::kBack:

@@ -19,6 +19,8 @@ namespace sim {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+bool RefusePage(const std::string&) { return false; }
+
 // A run's text from a file: a regular file no longer than the longest run's text, its
 // surrounding white space dropped.
 bool ReadRunFile(const std::string& file, std::string& text, std::string& error) {
@@ -222,6 +224,11 @@ bool ScriptPlayer::Execute(const Step& step) {
                                                    : engine::SignInAnswer::kCancel);
       return true;
     }
+    case StepKind::kPages:
+      // No page really opens headless; "fail" has each one refused, as a system without a
+      // browser, or offline, would.
+      w.GetPlatform().SetUrlOpener(step.word == "fail" ? &RefusePage : nullptr);
+      return true;
     case StepKind::kRecord: {
       const helix::Run* run = helix::RunSystem::Of(w).FinishedRun();
       if (!run) return fail("no attempt has ended yet: there is no run to record");
@@ -330,6 +337,7 @@ Json DumpWorld(engine::World& w) {
   for (const auto& url : platform.OpenedURLs()) urls.Push(url);
   device.Set("openedURLs", std::move(urls));
   device.Set("quit", platform.QuitRequested());
+  device.Set("restart", platform.RestartRequested());
   device.Set("neverSleep", platform.NeverSleep());
   device.Set("resolution", std::to_string(platform.Width()) + "x" + std::to_string(platform.Height()) +
                                (platform.FullScreen() ? " full screen" : " windowed"));

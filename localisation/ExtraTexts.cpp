@@ -11,6 +11,7 @@
 #include "localisation/Languages.h"
 #include "localisation/TableText.h"
 #include "services/AndroidShare.h"
+#include "services/PageNotice.h"
 
 namespace helix {
 
@@ -71,8 +72,9 @@ void ExtraTexts::OnStart() {
     if (engine::Label* label = object ? object->GetComponent<engine::Label>() : nullptr)
       writes.emplace_back(label, std::move(text));
   }
-  std::optional<std::string> notice;
+  std::optional<std::string> notice, pageNotice;
   if (!shareNoticeRow.empty()) notice = textOf(shareNoticeRow);
+  if (!pageNoticeRow.empty()) pageNotice = textOf(pageNoticeRow);
 
   for (auto& [label, text] : writes) {
     label->SetText(text);
@@ -84,6 +86,11 @@ void ExtraTexts::OnStart() {
         share->noticeText = *notice;
         share->noticeLanguage = language.fontTag;
       }
+  if (pageNotice)
+    if (auto* pages = world.FindFirst<PageNotice>()) {
+      pages->noticeText = *pageNotice;
+      pages->noticeLanguage = language.fontTag;
+    }
 }
 
 ExtraTexts& PlaceExtraTexts(engine::World& world, std::string_view table,
@@ -95,7 +102,9 @@ ExtraTexts& PlaceExtraTexts(engine::World& world, std::string_view table,
 }
 
 void PlaceMenuExtraTexts(engine::World& world) {
-  PlaceExtraTexts(world, "expp", kMenuEntries).shareNoticeRow = "link_copied";
+  ExtraTexts& texts = PlaceExtraTexts(world, "expp", kMenuEntries);
+  texts.shareNoticeRow = "link_copied";
+  texts.pageNoticeRow = "page_unavailable";
 }
 
 }  // namespace helix

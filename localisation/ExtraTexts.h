@@ -32,6 +32,8 @@ class ExtraTexts : public engine::ComponentOf<ExtraTexts> {
   std::vector<Entry> entries;
   /// The row of the desktop share notice's text (empty: the notice keeps its own).
   std::string shareNoticeRow;
+  /// The row of the notice that a page could not be opened (empty: it keeps its own).
+  std::string pageNoticeRow;
 
   /// Reads the table and writes every label, or none when anything is missing (then throws).
   void OnStart() override;

@@ -126,4 +126,10 @@ std::optional<int> DisplayLanguage(int languageStats, std::string_view systemLan
   return 1;  // an unrecognised language reads as English
 }
 
+const LanguageInfo* PickShownInstead(int languageStats, std::string_view systemLanguage) {
+  const LanguageInfo* picked = LanguageByNumber(languageStats);
+  if (!picked) return nullptr;
+  return DisplayLanguage(0, systemLanguage) == picked->number ? nullptr : picked;
+}
+
 }  // namespace helix

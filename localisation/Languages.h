@@ -41,4 +41,8 @@ SystemLanguageChoice MapSystemLanguage(std::string_view code);
 /// that language, 0 follows the device, anything else selects nothing (nullopt).
 std::optional<int> DisplayLanguage(int languageStats, std::string_view systemLanguage);
 
+/// The language picked on the menu ("LanguageStats" 1 to 30) when it is shown instead of what
+/// `systemLanguage` alone would show; nullptr when nothing is picked or the two agree.
+const LanguageInfo* PickShownInstead(int languageStats, std::string_view systemLanguage);
+
 }  // namespace helix

@@ -166,7 +166,9 @@ void MainLocal::LanguageOK() {
   if (world.GetPlatform().IsAndroid()) {
     AppRestart();
   } else {
-    world.GetPlatform().Quit();
+    // The confirmation promises a restart: elsewhere than on a phone the game starts again by
+    // its platform's own means (the desktop program anew, the page reloaded).
+    world.GetPlatform().Restart();
   }
 }
 

@@ -2,7 +2,8 @@
 // The menu in the display language, and the language chooser: at start the menu's eighteen texts
 // come from the string table "expp" in the stored language (or the device's), and the current
 // language's button is the one that cannot be pressed. A pick is stored at once and shows from
-// the next start; confirming it restarts the app (Android) or quits.
+// the next start; confirming it restarts the app (through the alarm on Android, by the platform's
+// own means elsewhere).
 #include <array>
 #include <string>
 #include <string_view>
@@ -77,7 +78,8 @@ class MainLocal : public engine::ComponentOf<MainLocal> {
   void VIETNAMESELANGUAGE();
   void CHINESESIMPLIFIEDLANGUAGE();
   void CHINESETRADITIONALLANGUAGE();
-  /// Hides the confirmation, saves, marks the choice confirmed, then restarts (Android) or quits.
+  /// Hides the confirmation, saves, marks the choice confirmed, then restarts the app (Android: the
+  /// alarm of AppRestart; elsewhere Platform::Restart).
   void LanguageOK();
   /// Hides the confirmation; the pick stays stored.
   void LanguageNO();

@@ -1,10 +1,12 @@
 #include "scenes/BallAndColumn.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
+#include "engine/ui/MotionSystem.h"
 #include "gameplay/GameManager3.h"
 #include "gameplay/HelixManager.h"
 
@@ -22,7 +24,14 @@ void TowerColumn::OnStart() {
 }
 
 void BounceSplash::OnContactBegin(engine::GameObject& /*other*/) {
-  if (auto* fx = Object().GetComponent<engine::ParticleSystem>()) fx->Play();
+  auto* fx = Object().GetComponent<engine::ParticleSystem>();
+  if (!fx) return;
+  // With motion reduced the puff is thinner.
+  int full = fx->burstCount;
+  if (const auto* motion = GetWorld().FindSystem<engine::MotionSystem>())
+    fx->burstCount = std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * motion->BurstShare())));
+  fx->Play();
+  fx->burstCount = full;
 }
 
 void FallSpeedLimit::OnStart() { body_ = Object().GetComponent<engine::RigidBody>(); }

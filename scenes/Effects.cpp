@@ -128,36 +128,24 @@ void SplashMarks::OnFrame() {
   });
 }
 
-void FallTrail::OnStart() {
-  const engine::GameObject* source = ghostTemplate.Get();
-  if (!source) return;
-  for (int i = 0; i < ghosts; ++i) {
-    engine::GameObject& ghost = GetWorld().Instantiate(*source, Object().Position(), engine::Quat{});
-    if (auto* look = ghost.GetComponent<engine::MeshRenderer>()) {
-      look->sharedMaterial = engine::MakeMaterial("Trail", color);
-      look->sharedMaterial->color.a = 0.45f * (1.0f - static_cast<float>(i) / static_cast<float>(ghosts));
-      look->sharedMaterial->shininess = 0;
-      look->SetEnabled(false);
-    }
-    ghosts_.emplace_back(ghost);
-  }
-}
-
 void FallTrail::OnFrame() {
-  if (GetWorld().GetTime().DeltaTime() <= 0) return;  // frozen: the trail stays as it was
+  float dt = GetWorld().GetTime().DeltaTime();
+  if (dt <= 0) return;  // frozen: the trail stays as it was
   engine::RigidBody* rb = body.Get();
   bool fast = rb && rb->Velocity().y < -minFallSpeed;
-  path_.push_front(Object().Position());
-  std::size_t keep = static_cast<std::size_t>(ghosts * spacing + 1);
-  if (path_.size() > keep) path_.resize(keep);
-  for (std::size_t i = 0; i < ghosts_.size(); ++i) {
-    engine::GameObject* ghost = ghosts_[i].Get();
-    if (!ghost) continue;
-    std::size_t back = (i + 1) * static_cast<std::size_t>(spacing);
-    bool show = fast && back < path_.size();
-    if (show) ghost->SetPosition(path_[back]);
-    if (auto* look = ghost->GetComponent<engine::MeshRenderer>()) look->SetEnabled(show);
-  }
+  // A frame without a physics step leaves the ball where it was: no point of no length.
+  engine::Vec3 at = Object().Position();
+  if (path_.empty() || (path_.front() - at).SqrLength() > 1e-8f) path_.push_front(at);
+  if (path_.size() > static_cast<std::size_t>(std::max(length, 2))) path_.pop_back();
+  // In over a tenth of a second, out over a sixth: no pop either way.
+  strength_ = std::clamp(strength_ + (fast ? dt * 10 : -dt * 6), 0.0f, 1.0f);
+  engine::Ribbon* r = ribbon.Get();
+  if (!r) return;
+  r->points.assign(path_.begin(), path_.end());
+  r->width = width;
+  r->color = color;
+  r->color.a = 0.6f * strength_;
+  r->SetEnabled(strength_ > 0);
 }
 
 void AddPlayEffects(engine::World& world, engine::GameObject& tower, engine::GameObject& ball,
@@ -187,12 +175,11 @@ void AddPlayEffects(engine::World& world, engine::GameObject& tower, engine::Gam
   }
   marks.markTemplate = mark;
 
-  const auto* ballLook = ball.GetComponent<engine::MeshRenderer>();
-  auto& ghost = world.CreateTemplate("TrailGhost");
-  ghost.AddComponent<engine::MeshRenderer>().mesh = ballLook ? ballLook->mesh : engine::Mesh{};
   auto& trail = ball.AddComponent<FallTrail>();
   trail.body = ball.GetComponent<engine::RigidBody>();
-  trail.ghostTemplate = ghost;
+  auto& ribbon = world.CreateObject("FallTrailRibbon").AddComponent<engine::Ribbon>();
+  ribbon.SetEnabled(false);
+  trail.ribbon = ribbon;
   trail.color = ballColor;
 }
 

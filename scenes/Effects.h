@@ -80,27 +80,27 @@ class SplashMarks : public engine::ComponentOf<SplashMarks> {
   std::deque<Mark> marks_;
 };
 
-/// A short trail behind the ball while it falls fast: fading copies of the ball where it was a
-/// few frames before. Shown only while the fall is fast.
+/// The ball's trail in a fast fall: one ribbon through where the ball was over the last few
+/// frames, narrowing and fading towards its tail. It grows in as the fall gets fast and fades out
+/// as it slows; frozen with the world, it stays as it was.
 class FallTrail : public engine::ComponentOf<FallTrail> {
  public:
   /// The falling body (the ball's).
   engine::Handle<engine::RigidBody> body;
-  /// What a ghost is copied from: the ball's look without its body.
-  engine::ObjectRef ghostTemplate;
+  /// The ribbon it draws with.
+  engine::Handle<engine::Ribbon> ribbon;
   /// Downward speed (units a second) from which the trail shows.
   float minFallSpeed = 9;
-  int ghosts = 4;
-  /// Frames between one ghost's place and the next.
-  int spacing = 2;
+  /// Frames of the ball's path the ribbon runs through, and its width at the ball.
+  int length = 12;
+  float width = 0.5f;
   engine::Color color{1.0f, 0.52f, 0.16f, 1};
 
-  void OnStart() override;
   void OnFrame() override;
 
  private:
-  std::vector<engine::ObjectRef> ghosts_;
   std::deque<engine::Vec3> path_;
+  float strength_ = 0;
 };
 
 /// Places the shatter watcher for `tower`, and the splash marks and the trail on `ball`.

@@ -24,6 +24,7 @@
 #include "scenes/Haptics.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/Palettes.h"
+#include "scenes/ProgressFeel.h"
 #include "scenes/Pickups.h"
 #include "scenes/RunScreens.h"
 #include "scenes/SoundFeel.h"
@@ -69,6 +70,9 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   level.currentLevelText = ui::Text(world, "currentLevelText", &current, {40, 200, 130, 130}, "1", 64,
                                     colors::kWhite, ui::kTitleWeight);
   auto& next = ui::Panel(world, "NextLevelBadge", &canvas, {720, 200, 130, 130}, colors::kSoft, 65);
+  // Fills from the bottom as the level goes on (drawn only; see ProgressFeel).
+  auto& fill = ui::Panel(world, "NextLevelFill", &next, {720, 200, 130, 130}, colors::kAccent, 65);
+  engine::MotionOf(fill).reveal = 0;
   level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk,
                                  ui::kTitleWeight);
   ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "Level", 40, colors::kWhite, ui::kCaptionWeight);
@@ -78,6 +82,9 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   bar.fillColor = colors::kAccent;
   bar.backColor = {1, 1, 1, 0.85f};
   level.gameProgressSlider = bar;
+  auto& feel = world.CreateObject("ProgressFeel").AddComponent<ProgressFeel>();
+  feel.bar = bar;
+  feel.badgeFill = fill;
   ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
              &GameManager::StopPannel, {.icon = "pause"});
   level.scoreText = ui::Text(world, "scoreText", &canvas, {140, 350, 800, 240}, "0", 200, colors::kWhite,
@@ -275,11 +282,8 @@ void WireStageTexts(engine::World& world, StageLocal& local) {
 void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen) {
   auto& canvas = world.CreateObject("Canvas");
   auto& replay = world.CreateObject("ReplayScreen").AddComponent<ReplayScreen>();
-  // The run's link goes out through a share component of this screen, its notice low on the
-  // screen, clear of the panels' buttons.
-  auto& share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
-  share.noticeRect = {240, 1700, 600, 115};
-  replay.share = share;
+  // The run's link goes out through a share component of this screen.
+  replay.share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
   // Back to front: the HUD, then the panels in the order they can stand over one another.
   BuildHud(world, canvas, level, screen);
   BuildReplayHud(world, canvas, replay);

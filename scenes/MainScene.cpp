@@ -20,6 +20,7 @@
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
 #include "services/AndroidShare.h"
+#include "services/PageNotice.h"
 
 namespace helix {
 
@@ -189,6 +190,7 @@ void BuildMainScene(engine::World& world) {
   auto& menu = world.CreateObject("MainManager").AddComponent<MainManager>();
   auto& local = world.CreateObject("MainLocal").AddComponent<MainLocal>();
   auto& share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
+  world.CreateObject("PageNotices").AddComponent<PageNotice>();
   auto& canvas = ui::Panel(world, "Canvas", nullptr, {0, 0, 1080, 1920}, colors::kSky, 0);
   ui::ImageOf(canvas).blocksPointer = false;
   PlaceMenuTower(world, canvas);

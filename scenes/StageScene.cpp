@@ -24,7 +24,9 @@ const ExtraTexts::Entry kStageTexts[] = {
 constexpr int kStages = 8;
 constexpr float kBadge = 130;
 constexpr float kRing = 170;  // the ring that marks the current stage
-// Stage 1 at the bottom, the path winding up the screen.
+// The first stage at the bottom, the path winding up the screen. Stages are numbered as the
+// counter counts them, from 0: the ringed badge, the "LEVEL : " label and both counter labels
+// show the same number.
 constexpr float kPathX[kStages] = {300, 540, 780, 540, 300, 540, 780, 540};
 constexpr float kPathTop = 410, kPathStep = 118;
 
@@ -46,11 +48,11 @@ void BuildMap(engine::World& world, engine::GameObject& canvas, MapCtrl& map) {
                            {cx - kRing / 2, cy - kRing / 2, kRing, kRing}, colors::kAccent, kRing / 2);
     here.SetActive(false);  // MapCtrl shows the saved stage's entry
     map.stageMap.emplace_back(here);
-    auto& badge = ui::Panel(world, "StageBadge" + std::to_string(i + 1), &canvas,
+    auto& badge = ui::Panel(world, "StageBadge" + n, &canvas,
                             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, colors::kWhite,
                             kBadge / 2);
-    ui::Text(world, "StageBadgeText" + std::to_string(i + 1), &badge,
-             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, std::to_string(i + 1), 64, colors::kInk,
+    ui::Text(world, "StageBadgeText" + n, &badge,
+             {cx - kBadge / 2, cy - kBadge / 2, kBadge, kBadge}, n, 64, colors::kInk,
              ui::kTitleWeight);
   }
 }
@@ -80,7 +82,7 @@ void BuildStageScene(engine::World& world) {
   ui::Button(world, "GameStartButton", &panel, {460, 1365, 500, 120}, colors::kGood, select,
              &StageControll::GameStartButton, {.caption = "Start", .icon = "play"});
   ui::Button(world, "Stage1", &panel, {460, 1505, 500, 120}, colors::kInk, select,
-             &StageControll::Stage1, {.caption = "Stage 1"});
+             &StageControll::Stage1, {.caption = "Stage 0"});
 
   // The map's two ways on.
   ui::Button(world, "NextStageButton", &canvas, {70, 1700, 540, 130}, colors::kAccent, map,

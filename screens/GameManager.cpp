@@ -33,6 +33,10 @@ void GameManager::OnStart() {
   engine::World& world = GetWorld();
   Show(gameoverPannel, false);
   world.GetTime().SetScale(1);
+  // Play starts with the top banner up and the middle banner away, however the last scene was
+  // left: a restart from the pause panel, or the next level reached with the pause panel shown,
+  // would otherwise bring the middle banner's swap into the new play scene, over the tower.
+  PanelCloseBannerSwap();
   ScreenOptimization();
   SoundCheck = world.Prefs().GetInt(prefs::kSoundCheck, SoundCheck);
   if (SoundCheck == 0 || SoundCheck == 1) {

@@ -6,8 +6,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/Widgets.h"
 #include "game/Settings.h"
+#include "services/Notice.h"
 
 namespace engine {
 class AndroidBridge;
@@ -25,15 +25,12 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   static constexpr std::string_view kChooserTitle = "Share Via";
   /// The desktop notice, and how long it stands before it has faded out.
   static constexpr std::string_view kCopiedNotice = "Link copied";
-  static constexpr float kNoticeSeconds = 2.0f;
+  static constexpr float kNoticeSeconds = Notice::kSeconds;
   /// The notice's object name.
   static constexpr std::string_view kNoticeName = "ShareNotice";
   /// What the notice says, and the BCP 47 tag of its language (the menu's localisation sets both).
   std::string noticeText{kCopiedNotice};
   std::string noticeLanguage;
-
-  /// Where the desktop notice stands (the menu's place, over the title, where it covers no button).
-  engine::Rect noticeRect{240, 208, 600, 115};
 
   /// Opens the chooser through the Android bridge; a failing call releases every handle opened
   /// so far and throws. Without a bridge: copies `body` to the clipboard and shows the notice.
@@ -48,8 +45,7 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   void ShareThroughBridge(engine::AndroidBridge& bridge, std::string_view text);
   void ShowCopiedNotice();
 
-  engine::ObjectRef notice_;
-  float noticeLeft_ = 0;
+  Notice notice_{kNoticeName};
 };
 
 }  // namespace helix

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/GamesServices.h"
 #include "engine/services/LocalGamesServices.h"
+#include "game/PrefKeys.h"
 #include "services/GPGSIds.h"
 
 namespace helix {
@@ -35,7 +36,12 @@ engine::GamesServicesClient& GamesClient(engine::World& world) {
   if (!services.Client()) {
     engine::LocalPlayer player{std::string(settings::kLocalPlayerId),
                                std::string(settings::kLocalPlayerName)};
-    services.SetClient(std::make_unique<engine::LocalGamesServices>(world, player, Catalogue({})));
+    auto local = std::make_unique<engine::LocalGamesServices>(world, player, Catalogue({}));
+    // The game's one score is the arcade ranking's; the rules post nothing, so the local service
+    // takes the saved best itself, as the studio's service would be sent it.
+    local->PostSavedPreference(std::string(prefs::kBestScore),
+                               std::string(GPGSIds::leaderboard_arcade_rangking));
+    services.SetClient(std::move(local));
   }
   return *services.Client();
 }

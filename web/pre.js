@@ -59,8 +59,15 @@ Module.helixWakeLock = function (on) {
   }
 };
 
+// False when the page cannot be opened: no network, or the browser refused the new tab (a
+// blocked pop-up gives no window). The tab is cut off from this page as 'noopener' would, which
+// cannot be asked for here: with it, window.open gives no window to tell the two apart.
 Module.helixOpenPage = function (url) {
-  window.open(url, '_blank', 'noopener');
+  if (navigator.onLine === false) return false;
+  var opened = window.open(url, '_blank');
+  if (!opened) return false;
+  try { opened.opener = null; } catch (e) {}
+  return true;
 };
 
 Module.helixShare = function (text) {

@@ -58,10 +58,21 @@ void Platform::OpenURL(std::string_view url) {
   // Only web pages leave the game; anything else (file:, intent:, javascript:) is refused.
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
   openedUrls_.emplace_back(url);
-  if (urlOpener_) urlOpener_(openedUrls_.back());
+  if (urlOpener_ && !urlOpener_(openedUrls_.back())) ReportPageFailed(url);
   if (openedUrls_.size() > 2 * kKeptUrls)
     openedUrls_.erase(openedUrls_.begin(),
                       openedUrls_.end() - static_cast<std::ptrdiff_t>(kKeptUrls));
+}
+
+void Platform::ReportPageFailed(std::string_view url) {
+  failedPages_.emplace_back(url);
+  if (failedPages_.size() > kKeptUrls) failedPages_.erase(failedPages_.begin());
+}
+
+std::vector<std::string> Platform::TakeFailedPages() {
+  std::vector<std::string> out;
+  out.swap(failedPages_);
+  return out;
 }
 
 void Platform::ReportPause(bool paused) {

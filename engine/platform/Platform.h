@@ -51,6 +51,14 @@ class Platform {
   /// Asks the application to quit at the end of the frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  /// Asks the application to quit at the end of the frame and start again as it was started (the
+  /// desktop program runs anew with the same options, the page reloads).
+  void Restart() {
+    quitRequested_ = true;
+    restartRequested_ = true;
+  }
+  /// True once Restart() was asked for: the quit is to be followed by a new start.
+  bool RestartRequested() const { return restartRequested_; }
 
   /// The screen never dims or sleeps while the game runs.
   void SetNeverSleep(bool never) { neverSleep_ = never; }
@@ -71,9 +79,16 @@ class Platform {
   std::vector<bool> TakePauseReports();
   bool InBackground() const { return inBackground_; }
 
-  /// Backend hook that really opens a page (the headless backend records only).
-  using UrlOpener = void (*)(const std::string& url);
+  /// Backend hook that really opens a page (the headless backend records only); false when the
+  /// page cannot be opened at once (refused, no browser), which OpenURL reports as a failure.
+  using UrlOpener = bool (*)(const std::string& url);
   void SetUrlOpener(UrlOpener opener) { urlOpener_ = opener; }
+  /// Backend hook: a page asked for could not be opened (no browser, refused, no network),
+  /// possibly some frames after it was asked for.
+  void ReportPageFailed(std::string_view url);
+  /// The pages that could not be opened since the last call, oldest first (the latest
+  /// kKeptUrls).
+  std::vector<std::string> TakeFailedPages();
 
   /// The bridge to the Android side, or nullptr (desktop, the headless runner). Set by the
   /// backend; the bridge must outlive every later use of the platform.
@@ -108,7 +123,9 @@ class Platform {
   RuntimePlatform running_ = RuntimePlatform::kDesktop;
   bool backKey_ = false;
   std::vector<std::string> openedUrls_;
+  std::vector<std::string> failedPages_;
   bool quitRequested_ = false;
+  bool restartRequested_ = false;
   bool neverSleep_ = false;
   int width_ = 1080;
   int height_ = 1920;

@@ -68,6 +68,16 @@ class Light : public ComponentOf<Light> {
   float ambient = 0.45f;
 };
 
+/// A ribbon through points in the world, turned to face the camera: `width` wide at its head (the
+/// first point), narrowing to nothing at its tail, its colour fading from `color` at the head to
+/// clear at the tail. The renderer builds the strip from the points every frame it is drawn.
+class Ribbon : public ComponentOf<Ribbon> {
+ public:
+  std::vector<Vec3> points;
+  float width = 0.5f;
+  Color color{1, 1, 1, 1};
+};
+
 /// A small particle system for bursts. Simulated on the CPU in the per-frame step (scaled
 /// time), so that it behaves the same headless and windowed. A copy takes the settings; the
 /// particles in flight and the play count stay with the original (a copy of a played template

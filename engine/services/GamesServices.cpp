@@ -16,6 +16,7 @@ void GamesServices::Deliver(std::function<void()> result) {
 }
 
 void GamesServices::OnEvents(World& world) {
+  if (client_) client_->OnEvents(world);
   if (pending_.empty()) return;
   long long now = world.FrameNumber();
   // A result may post another; that one waits for a later frame like any other.

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 /// How a client is set up before it is activated.
 struct GamesServicesConfig {
   /// Ask the service for an ID token of the signed-in player.
@@ -57,6 +59,10 @@ class GamesServicesClient {
   virtual void ShowAchievementsUI() = 0;
   /// Opens the service's leaderboards screen over the game: all of them for an empty id.
   virtual void ShowLeaderboardUI(std::string_view leaderboardId = {}) = 0;
+
+  /// Called in every frame's event step, before the results due are delivered: a client with
+  /// work of its own to do on the main thread does it here. Nothing by default.
+  virtual void OnEvents(World& /*world*/) {}
 };
 
 }  // namespace engine

@@ -137,6 +137,23 @@ void LocalGamesServices::ShowLeaderboardUI(std::string_view leaderboardId) {
   Diagnose("showing " + which);
 }
 
+void LocalGamesServices::PostSavedPreference(std::string key, std::string leaderboardId) {
+  posted_.emplace_back(std::move(key), std::move(leaderboardId));
+}
+
+void LocalGamesServices::OnEvents(World& world) {
+  if (!signedIn_) return;
+  const PrefStore::Values& saved = world.Prefs().Saved();
+  for (const auto& [key, board] : posted_) {
+    auto value = saved.find(key);
+    if (value == saved.end()) continue;
+    std::optional<std::int64_t> best = store_.Best(board);
+    if (best && *best >= value->second) continue;
+    if (SubmitScore(board, value->second))
+      Diagnose("posted " + std::to_string(value->second) + " to " + board);
+  }
+}
+
 bool LocalGamesServices::SubmitScore(std::string_view leaderboardId, std::int64_t score) {
   if (!Knows(catalogue_.leaderboards, leaderboardId)) return false;
   store_.SubmitScore(leaderboardId, score);

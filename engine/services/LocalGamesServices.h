@@ -5,6 +5,7 @@
 // reaches the game through GamesServices::Deliver, in a later frame.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/services/GamesServicesClient.h"
@@ -85,6 +86,12 @@ class LocalGamesServices final : public GamesServicesClient {
   const GamesServicesStore& Store() const { return store_; }
   /// Gives a leaderboard a score (kept when it is the best); false for an unknown leaderboard.
   bool SubmitScore(std::string_view leaderboardId, std::int64_t score);
+  /// Posts the saved value of preference `key` to `leaderboardId` whenever, with a player signed
+  /// in, it beats the leaderboard's best: the game's saved best reaches the local leaderboard
+  /// the way a real service would be given it, without a call of the game's own.
+  void PostSavedPreference(std::string key, std::string leaderboardId);
+  /// Frame step: posts the saved preferences named above.
+  void OnEvents(World& world) override;
   /// The service screen that is open ("" when none).
   std::string ShownScreen() const;
 
@@ -102,6 +109,7 @@ class LocalGamesServices final : public GamesServicesClient {
   bool activated_ = false;
   bool debug_ = false;
   bool signedIn_ = false;
+  std::vector<std::pair<std::string, std::string>> posted_;  // preference key, leaderboard
   // Results still queued when the client goes find this empty and do nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

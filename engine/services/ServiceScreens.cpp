@@ -87,10 +87,12 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
     GameObject& row = w.CreateObject("ServicesScreenRow" + n, &root);
     Rect rect{kCardX + 50, y, kCardW - 100, kRowH};
     AddImage(row, rect, r.highlighted ? kRowLit : kRow, 28);
-    AddLabel(w, "ServicesScreenRowTitle" + n, row, {rect.x + 40, y, 480, kRowH}, r.title, 50,
+    // Names are short ("10 stars") and details can be long ("Noch keine Punkte"): the detail takes
+    // the wider share.
+    AddLabel(w, "ServicesScreenRowTitle" + n, row, {rect.x + 40, y, 360, kRowH}, r.title, 50,
              r.highlighted ? kOnColour : kInk, TextAlign::kLeft)
         .weight = FontWeight::kBold;
-    AddLabel(w, "ServicesScreenRowDetail" + n, row, {rect.x + rect.w - 320, y, 280, kRowH}, r.detail,
+    AddLabel(w, "ServicesScreenRowDetail" + n, row, {rect.x + rect.w - 420, y, 380, kRowH}, r.detail,
              46, r.highlighted ? kOnColour : kDim, TextAlign::kRight);
     y += kRowH + kGap;
   }

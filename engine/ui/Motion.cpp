@@ -52,7 +52,7 @@ Placement PlacementOf(const Widget& widget) {
       Rect cut;
       if (const Rect* r = OwnRect(*o)) {
         float shown = std::clamp(m->reveal, 0.0f, 1.0f) * r->h;
-        cut = {r->x - 4, r->y + r->h - shown, r->w + 8, shown + 4};
+        cut = {r->x - 4, r->y + r->h - shown, r->w + 8, shown > 0 ? shown + 4 : 0};
       }
       // In the coordinates reached so far (the widget's, moved by the poses below this object).
       Rect here = cut;

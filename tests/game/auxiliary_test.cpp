@@ -2,7 +2,9 @@
 // stage map with its stage select.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include "auxiliary/Acceleration.h"
 #include "auxiliary/DoubleScore.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/GameManager3.h"
+#include "scenes/Scenes.h"
 
 namespace helix {
 namespace {
@@ -217,6 +220,46 @@ TEST(StageTest, TheSavedCounterPicksTheMapEntryAndFillsBothLabels) {
     EXPECT_EQ(s.level->Text(), std::string("LEVEL : ") + c.text);
     EXPECT_EQ(s.map->StageNumber, s.map->playerStage);
     EXPECT_EQ(MapCtrl::instance.Get(), s.map);
+  }
+}
+
+// The game's own stage scene: the badge the ring marks carries the number that the "LEVEL : "
+// label and both counter labels show, whatever the counter.
+TEST(StageTest, TheRingedBadgeOfTheRealMapReadsTheCounter) {
+  for (int stage : {0, 3, 7}) {
+    SCOPED_TRACE(stage);
+    ResetSharedState();
+    engine::World w;
+    w.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
+    w.Prefs().SetInt("playerStage", stage);
+    RegisterScenes(w);
+    ASSERT_TRUE(w.LoadSceneNow("StageScene"));
+    w.Frame(kFrame);
+    w.Frame(kFrame);
+    auto text = [&](const char* name) {
+      engine::GameObject* o = w.FindByName(name);
+      return o && o->GetComponent<engine::Label>() ? o->GetComponent<engine::Label>()->Text()
+                                                   : std::string("(none)");
+    };
+    // The shown ring, and the badge label standing at its centre.
+    const engine::Image* ring = nullptr;
+    for (engine::GameObject* o : w.Objects())
+      if (o->Name().rfind("stageMap", 0) == 0 && o->ActiveInHierarchy()) {
+        EXPECT_EQ(ring, nullptr) << "two stages marked";
+        ring = o->GetComponent<engine::Image>();
+      }
+    ASSERT_NE(ring, nullptr);
+    std::string badge = "(none)";
+    for (engine::GameObject* o : w.Objects())
+      if (auto* label = o->GetComponent<engine::Label>();
+          label && o->Name().rfind("StageBadgeText", 0) == 0 &&
+          std::abs(label->rect.CenterX() - ring->rect.CenterX()) < 1 &&
+          std::abs(label->rect.CenterY() - ring->rect.CenterY()) < 1)
+        badge = label->Text();
+    EXPECT_EQ(badge, std::to_string(stage));
+    EXPECT_EQ(text("StageNumberText"), "LEVEL : " + std::to_string(stage));
+    EXPECT_EQ(text("playerStageText"), std::to_string(stage));
+    EXPECT_EQ(text("playerStageText@StagePannel"), std::to_string(stage));
   }
 }
 

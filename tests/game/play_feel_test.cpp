@@ -67,6 +67,36 @@ TEST_F(PlayFeelTest, APassedRingGoesAndLeavesPiecesThatFlyOutAndFade) {
   EXPECT_EQ(GameManager3::instance->score, 1) << "pieces counted as passed rings";
 }
 
+TEST_F(PlayFeelTest, AFastFallDrawsOneRibbonThroughTheBallsPathAndASlowOneNone) {
+  Load();
+  Frames(1);
+  engine::GameObject* ball = world.FindByName("Player");
+  auto* body = ball->GetComponent<engine::RigidBody>();
+  auto* ribbon = world.FindFirst<engine::Ribbon>();
+  ASSERT_NE(ribbon, nullptr);
+  EXPECT_FALSE(ribbon->Enabled()) << "a ribbon before the ball falls fast";
+  // Falling fast, well clear of the rings: the ribbon grows in along the path, head at the ball.
+  ball->SetPosition({0, 40, -2});
+  for (int i = 0; i < 20; ++i) {
+    body->SetVelocity({0, -14, 0});
+    Frames(1);
+  }
+  EXPECT_TRUE(ribbon->Enabled());
+  EXPECT_NEAR(ribbon->color.a, 0.6f, 1e-3f);
+  ASSERT_GE(ribbon->points.size(), 10u);
+  EXPECT_NEAR(ribbon->points.front().y, ball->Position().y, 0.3f);
+  for (std::size_t i = 1; i < ribbon->points.size(); ++i)
+    EXPECT_GT(ribbon->points[i].y, ribbon->points[i - 1].y) << "the path runs back up the fall";
+  // Slow again: it fades out over a few frames rather than vanishing at once.
+  body->SetVelocity({0, 1, 0});
+  Frames(2);
+  EXPECT_TRUE(ribbon->Enabled());
+  EXPECT_LT(ribbon->color.a, 0.6f);
+  EXPECT_GT(ribbon->color.a, 0.2f);
+  Frames(20);
+  EXPECT_FALSE(ribbon->Enabled());
+}
+
 TEST_F(PlayFeelTest, ABounceLeavesAMarkOnTheSegmentThatFadesAway) {
   Load();
   engine::GameObject& ball = *world.FindWithTag("Player");

@@ -122,7 +122,7 @@ TEST_F(SceneTextsTest, TheGamesServicesScreensSpeakTheDisplayLanguage) {
         {"ServicesScreenRowDetail1", "Gesperrt"}, {"CloseServicesScreenLabel", "Schließen"}}},
       {"ja", "ShowLeaderboardUI",
        {{"ServicesScreenTitle", "リーダーボード"}, {"ServicesScreenRowTitle2", "リアルタイム"},
-        {"ServicesScreenRowDetail2", "まだスコアがありません"}, {"CloseServicesScreenLabel", "閉じる"}}},
+        {"ServicesScreenRowDetail2", "スコアなし"}, {"CloseServicesScreenLabel", "閉じる"}}},
       {"ar", "ShowLeaderboardUI_4", {{"ServicesScreenTitle", "متعدد اللاعبين"}}},
       {"ro", "ShowAchievementUI", {{"ServicesScreenRowTitle5", "Stele: 1500"}}},
   };

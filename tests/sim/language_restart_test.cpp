@@ -1,5 +1,5 @@
-// A language confirmed on the desktop: the game quits, and the next time it is opened with the
-// same preference file both screens come up in the new language.
+// A language confirmed on the desktop: the game ends asking to be started again, and the start
+// that follows with the same preference file brings both screens up in the new language.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,6 +37,7 @@ TEST(LanguageRestartTest, AConfirmedPickShowsWhenTheGameIsOpenedAgain) {
     EXPECT_EQ(first.Run(script.steps), kExitOk) << err.str();
     EXPECT_EQ(LabelText(first, "GameStartText"), "Play") << "the menu keeps its language until it is opened again";
     EXPECT_TRUE(first.GetWorld().GetPlatform().QuitRequested());
+    EXPECT_TRUE(first.GetWorld().GetPlatform().RestartRequested());
   }
   {
     Runner second(options, out, err);

@@ -33,9 +33,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   for (std::string& e : env) rawEnv.push_back(e.data());
   rawEnv.push_back(nullptr);
 
+  // Close-on-exec: a program started from another thread meanwhile must not keep this one's pipes
+  // open (its reader would wait for that program's end); the dup2 below gives the child its own.
   int out[2], err[2];
-  if (pipe(out) != 0) return result;
-  if (pipe(err) != 0) {
+  if (pipe2(out, O_CLOEXEC) != 0) return result;
+  if (pipe2(err, O_CLOEXEC) != 0) {
     close(out[0]);
     close(out[1]);
     return result;

@@ -15,6 +15,8 @@
 #include "Process.h"
 #include "WindowFixture.h"
 #include "automation/Json.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace testing_support {
 namespace {
@@ -110,6 +112,35 @@ TEST_F(CommandLineTest, PeakMemoryIsTheGamesOwnNotItsParents) {
   EXPECT_GT(peak->AsNumber(), 0);
   EXPECT_LT(peak->AsNumber() * 1024, static_cast<double>(kHeld) * 0.75) << r.output;
   EXPECT_EQ(held[kHeld - 1], 1);
+}
+
+TEST_F(CommandLineTest, ALanguagePickedOnTheMenuOutranksLangAndSaysSo) {
+  // German picked on the menu; the command line asks for Korean, then for German itself.
+  std::filesystem::path prefs = std::filesystem::temp_directory_path() /
+                                ("helix-lang-pick-" + std::to_string(getpid()) + ".sqlite");
+  std::filesystem::remove(prefs);
+  {
+    engine::Log log;
+    engine::PrefStore store(log);
+    ASSERT_TRUE(store.Open(prefs));
+    store.SetInt("LanguageStats", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string notice =
+      "helix: --lang ko is set aside: German was picked on the menu";
+  for (const char* lang : {"ko", "de"}) {
+    ProcessResult r = Helix({"--lang", lang, "--prefs", prefs.string()}, "frames 2\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::size_t said = 0;
+    for (std::size_t at = r.errors.find("is set aside"); at != std::string::npos;
+         at = r.errors.find("is set aside", at + 1))
+      ++said;
+    EXPECT_EQ(said, std::string(lang) == "ko" ? 1u : 0u) << lang << ": " << r.errors;
+    if (std::string(lang) == "ko") {
+      EXPECT_NE(r.errors.find(notice), std::string::npos) << r.errors;
+    }
+  }
+  std::filesystem::remove(prefs);
 }
 
 }  // namespace

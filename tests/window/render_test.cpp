@@ -2,6 +2,7 @@
 // interface look like, and that a tall tower costs a few draw calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "TowerScene.h"
@@ -115,6 +116,49 @@ TEST_F(RenderTest, TheFacesTowardTheCameraAreTheOnesDrawn) {
   Picture pic = Draw();
   Picture::Pixel centre = pic.At(pic.width / 2, pic.height / 2);
   EXPECT_GT(centre.r, 190) << Describe(centre);
+}
+
+TEST_F(RenderTest, ARibbonIsOneStripThatNarrowsAndFadesTowardsItsTail) {
+  AddCamera(*world_, {0, 0, -10}, {});
+  auto& ribbon = world_->CreateObject("Ribbon").AddComponent<engine::Ribbon>();
+  for (int i = 0; i <= 12; ++i) ribbon.points.push_back({0, 3 - 0.5f * static_cast<float>(i), 0});
+  ribbon.width = 1.2f;
+  ribbon.color = {1, 0.2f, 0.1f, 1};
+  Picture with = Draw();
+  ribbon.SetEnabled(false);
+  Picture without = Draw();
+  Keep(with, "ribbon");
+  // Down the middle from head to tail: what the ribbon adds to the sky shrinks step by step,
+  // with no gap on the way; across, it is widest at the head.
+  auto added = [&](int x, int y) {
+    Picture::Pixel a = with.At(x, y), b = without.At(x, y);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  auto rowWidth = [&](int y) {
+    int n = 0;
+    for (int x = 0; x < with.width; ++x) n += added(x, y) > 30;
+    return n;
+  };
+  int cx = with.width / 2;
+  Vec3 head = ribbon.points.front(), tail = ribbon.points.back();
+  auto rowOf = [&](float worldY) {
+    // The camera at z -10 with a 50 degree field: y = 0 in the middle of the frame.
+    float half = 10 * std::tan(25.0f * 3.14159265f / 180);
+    return static_cast<int>((0.5f - worldY / (2 * half)) * static_cast<float>(with.height));
+  };
+  int top = rowOf(head.y), bottom = rowOf(tail.y);
+  ASSERT_LT(top, bottom);
+  int previous = 1 << 30, previousWidth = 1 << 30;
+  for (int k = 1; k <= 7; ++k) {
+    int y = top + (bottom - top) * k / 10;
+    int a = added(cx, y), w = rowWidth(y);
+    EXPECT_GT(a, 20) << "a gap at row " << y;
+    EXPECT_LE(a, previous + 6) << "brighter further back at row " << y;
+    EXPECT_LE(w, previousWidth + 2) << "wider further back at row " << y;
+    previous = a, previousWidth = w;
+  }
+  EXPECT_GT(rowWidth(top + (bottom - top) / 10), 2 * rowWidth(top + (bottom - top) * 8 / 10));
+  EXPECT_EQ(added(cx, bottom + 20), 0) << "the ribbon runs past its tail";
 }
 
 TEST_F(RenderTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/app/sdl/PageOpener.h"
 #include "engine/app/sdl/SdlResources.h"
 #include "engine/core/Startup.h"
 #include "engine/render/gl/Png.h"
@@ -15,8 +16,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void OpenPage(const std::string& url) {
-  SDL_OpenURL(url.c_str());
+// One opener for the program: the platform's hook is a plain function.
+PageOpener& Pages() {
+  static PageOpener pages;
+  return pages;
+}
+
+bool OpenPage(const std::string& url) {
+  return Pages().Open(url);
 }
 
 void CopyToClipboard(const std::string& text) {
@@ -140,6 +147,7 @@ void GameWindow::ApplyRequests(const SdlEvents::Requests& requests) {
 
 void GameWindow::ApplyPlatform() {
   Platform& platform = world_->GetPlatform();
+  for (const std::string& url : Pages().TakeFailed()) platform.ReportPageFailed(url);
   if (platform.Width() != askedWidth_ || platform.Height() != askedHeight_ ||
       platform.FullScreen() != askedFullScreen_) {
     askedWidth_ = platform.Width();

@@ -15,8 +15,8 @@ EM_JS(void, HelixWebStore, (), {
 EM_JS(void, HelixWebWakeLock, (int on), {
   Module.helixWakeLock(!!on);
 });
-EM_JS(void, HelixWebOpenPage, (const char* url), {
-  Module.helixOpenPage(UTF8ToString(url));
+EM_JS(int, HelixWebOpenPage, (const char* url), {
+  return Module.helixOpenPage(UTF8ToString(url)) ? 1 : 0;
 });
 EM_JS(void, HelixWebShare, (const char* text), {
   Module.helixShare(UTF8ToString(text));
@@ -37,8 +37,8 @@ double NowSeconds() {
   return emscripten_get_now() / 1000.0;
 }
 
-void OpenPage(const std::string& url) {
-  HelixWebOpenPage(url.c_str());
+bool OpenPage(const std::string& url) {
+  return HelixWebOpenPage(url.c_str()) != 0;
 }
 
 void Share(const std::string& text) {

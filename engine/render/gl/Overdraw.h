@@ -56,6 +56,7 @@ class OverdrawCounter {
   /// The part names of the interface and the scene that are not meshes.
   static constexpr std::string_view kSky = "sky";
   static constexpr std::string_view kParticles = "particles";
+  static constexpr std::string_view kRibbons = "trails";
   static constexpr std::string_view kBackdrop = "backdrop";
   static constexpr std::string_view kShapes = "interface shapes";
   static constexpr std::string_view kTexts = "text and icons";

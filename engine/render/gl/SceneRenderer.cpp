@@ -63,6 +63,8 @@ void SetInstanceAttribute(GLuint location, int floats, std::size_t stride, std::
 SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &emptyArray_);
   glDeleteVertexArrays(1, &particleArray_);
+  glDeleteVertexArrays(1, &ribbonArray_);
+  glDeleteBuffers(1, &ribbonBuffer_);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &particleBuffer_);
 }
@@ -83,6 +85,14 @@ bool SceneRenderer::Init(ProgramCache* cache) {
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   SetInstanceAttribute(0, 4, sizeof(ParticleInstance), 0);
   SetInstanceAttribute(1, 4, sizeof(ParticleInstance), 4 * sizeof(float));
+  glGenVertexArrays(1, &ribbonArray_);
+  glGenBuffers(1, &ribbonBuffer_);
+  glBindVertexArray(ribbonArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
+  for (GLuint i = 0; i < 2; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), gl::Offset(i * 4 * sizeof(float)));
+  }
   glBindVertexArray(0);
   return true;
 }
@@ -104,13 +114,22 @@ bool SceneRenderer::ParticlesReady() {
   return !particleRefused_;
 }
 
+bool SceneRenderer::RibbonsReady() {
+  if (counter_ || ribbon_.Id()) return true;
+  if (ribbonRefused_) return false;
+  ribbonRefused_ = !ribbon_.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, log_, programs_);
+  return !ribbonRefused_;
+}
+
 bool SceneRenderer::SetCounter(OverdrawCounter* counter) {
   if (counter && !meshCount_.Id() &&
       (!backgroundCount_.Build("sky (counting)", shaders::kBackgroundVertex,
                                shaders::kCountUniformFragment, log_) ||
        !meshCount_.Build("mesh (counting)", shaders::kMeshVertex, shaders::kFlatFragment, log_) ||
        !particleCount_.Build("particle (counting)", shaders::kParticleVertex,
-                             shaders::kCountUniformFragment, log_)))
+                             shaders::kCountUniformFragment, log_) ||
+       !ribbonCount_.Build("ribbon (counting)", shaders::kRibbonVertex, shaders::kCountUniformFragment,
+                           log_)))
     return false;
   counter_ = counter;
   return true;
@@ -310,6 +329,56 @@ void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotatio
   glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::DrawRibbons(World& world, const Mat4& viewProjection, Vec3 eye, RenderStats& stats) {
+  ribbons_.Shown(world, shownRibbons_);
+  if (shownRibbons_.empty()) return;
+  // Each ribbon a strip of two vertices a point, across the path and facing the eye, narrowing
+  // and fading towards its tail.
+  ribbonVertices_.clear();
+  std::vector<std::pair<GLint, GLsizei>> strips;
+  for (const Ribbon* r : shownRibbons_) {
+    std::size_t n = r->points.size();
+    if (!r->Enabled() || n < 2 || r->color.a <= 0 || r->width <= 0) continue;
+    auto first = static_cast<GLint>(ribbonVertices_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3& p = r->points[i];
+      Vec3 along = r->points[i == 0 ? 0 : i - 1] - r->points[i + 1 < n ? i + 1 : n - 1];
+      if (along.Length() < 1e-5f) along = {0, 1, 0};
+      Vec3 side = Cross(along, eye - p);
+      side = side.Length() < 1e-5f ? Vec3{1, 0, 0} : side.Normalized();
+      float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      float half = r->width * 0.5f * (1 - t);
+      float alpha = r->color.a * (1 - t);
+      for (float across : {-1.0f, 1.0f}) {
+        Vec3 q = p + side * (half * across);
+        ribbonVertices_.push_back({{q.x, q.y, q.z, across}, {r->color.r, r->color.g, r->color.b, alpha}});
+      }
+    }
+    strips.emplace_back(first, static_cast<GLsizei>(ribbonVertices_.size()) - first);
+  }
+  if (strips.empty() || !RibbonsReady()) return;
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  const GlProgram& program = RibbonProgram();
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+  SetTint(program, tint_);
+  if (counter_) {
+    Color count = counter_->Of(OverdrawCounter::kRibbons);
+    glUniform4f(program.Uniform("uCount"), count.r, count.g, count.b, count.a);
+  }
+  glBindVertexArray(ribbonArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbonVertices_.size() * sizeof(RibbonVertex)),
+               ribbonVertices_.data(), GL_STREAM_DRAW);
+  for (const auto& [first, count] : strips) {
+    glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+    ++stats.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint& tint,
                          RenderStats& stats) {
   startup::Phase phase("scene draw");
@@ -386,6 +455,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   glDepthMask(GL_FALSE);
   DrawBatches(true, stats);
   glDepthMask(GL_TRUE);
+  DrawRibbons(world, viewProjection, eyePosition, stats);
   DrawParticles(viewProjection, eyeRotation, stats);
   glBindVertexArray(0);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/gl/Tint.h"
+#include "engine/scene/ComponentIndex.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ class MeshRenderer;
 class OverdrawCounter;
 class ProgramCache;
 class ParticleSystem;
+class Ribbon;
 class World;
 
 class SceneRenderer {
@@ -58,6 +60,10 @@ class SceneRenderer {
     float positionSize[4];
     float color[4];
   };
+  struct RibbonVertex {
+    float positionAcross[4];
+    float color[4];
+  };
 
   void DrawBackground(const float top[3], const float bottom[3], RenderStats& stats);
   static void SetTint(const GlProgram& program, const Tint& tint);
@@ -65,6 +71,7 @@ class SceneRenderer {
   void SortNearestFirst();
   void DrawBatches(bool transparent, RenderStats& stats);
   void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
+  void DrawRibbons(World& world, const Mat4& viewProjection, Vec3 eye, RenderStats& stats);
   // The program of each pass: its own, or its counting twin while overdraw is measured.
   const GlProgram& Background() const { return counter_ ? backgroundCount_ : background_; }
   const GlProgram& MeshProgram(int pattern) const { return counter_ ? meshCount_ : mesh_[pattern]; }
@@ -73,20 +80,25 @@ class SceneRenderer {
   const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
   // Builds the particle program on first use; false when GL refused it (said once).
   bool ParticlesReady();
+  // Builds the ribbon program on first use; false when GL refused it (said once).
+  bool RibbonsReady();
+  const GlProgram& RibbonProgram() const { return counter_ ? ribbonCount_ : ribbon_; }
   // Opaque passes draw unblended; counting adds every fragment up, so it always blends.
   void Unblended() const;
 
   Log& log_;
-  GlProgram background_, mesh_[kPatterns], particle_;
+  GlProgram background_, mesh_[kPatterns], particle_, ribbon_;
   bool refused_[kPatterns] = {};
   bool particleRefused_ = false;
   ProgramCache* programs_ = nullptr;
-  GlProgram backgroundCount_, meshCount_, particleCount_;
+  GlProgram backgroundCount_, meshCount_, particleCount_, ribbonCount_;
+  bool ribbonRefused_ = false;
   OverdrawCounter* counter_ = nullptr;
   Tint tint_;
   GLuint emptyArray_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint particleArray_ = 0, particleBuffer_ = 0;
+  GLuint ribbonArray_ = 0, ribbonBuffer_ = 0;
   MeshCache meshes_;
   std::vector<Batch> batches_;
   std::vector<ParticleInstance> particles_;
@@ -95,6 +107,9 @@ class SceneRenderer {
   DrawIndex index_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
+  ComponentIndex<Ribbon> ribbons_;
+  std::vector<Ribbon*> shownRibbons_;
+  std::vector<RibbonVertex> ribbonVertices_;
   int frame_ = 0;
   int culledThisFrame_ = 0;
 };

@@ -168,6 +168,35 @@ void main() {
 }
 )";
 
+const std::string_view kRibbonVertex = R"(#version 300 es
+layout(location = 0) in vec4 aPositionAcross;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out float vAcross;
+out vec4 vColor;
+void main() {
+  vAcross = aPositionAcross.w;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPositionAcross.xyz, 1.0);
+}
+)";
+
+const std::string_view kRibbonFragment = R"(#version 300 es
+precision mediump float;
+in float vAcross;
+in vec4 vColor;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
+out vec4 fragColor;
+void main() {
+  // Soft at its edges, a little lighter along its middle.
+  float edge = abs(vAcross);
+  float alpha = (1.0 - smoothstep(0.45, 1.0, edge)) * vColor.a;
+  vec3 c = mix(vColor.rgb, vec3(1.0), (1.0 - edge) * 0.3);
+  fragColor = vec4(clamp(c, 0.0, 1.0) * uTintScale + uTintOffset, alpha);
+}
+)";
+
 const std::string_view kUiVertex = R"(#version 300 es
 layout(location = 0) in vec4 iRect;
 layout(location = 1) in vec4 iColor;

@@ -23,6 +23,11 @@ std::string MeshFragment(int pattern);
 extern const std::string_view kParticleVertex;
 extern const std::string_view kParticleFragment;
 
+/// Ribbons as triangle strips. Per vertex: position and the side across the ribbon, -1 or 1 (0),
+/// colour (1).
+extern const std::string_view kRibbonVertex;
+extern const std::string_view kRibbonFragment;
+
 /// Widgets in reference pixels. Per instance: rectangle (0), colour (1), texture rectangle (2),
 /// shape (3: corner radius, mode, softness, clip-space depth), clip rectangle (4). Shapes (rounded rectangles and
 /// shadows) and textures (text and icons) have a fragment program each.

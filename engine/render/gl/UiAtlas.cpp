@@ -1,5 +1,6 @@
 #include "engine/render/gl/UiAtlas.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Background.h"
@@ -24,10 +25,7 @@ bool UiAtlas::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // Start from a clear texture: sampling an edge texel of a bitmap must never pick up garbage.
-  std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * 64, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int y = 0; y < kSize; y += 64)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kSize, 64, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+  Clear(0);
   if (glGetError() != GL_NO_ERROR) {
     log_.Error("renderer: the interface texture cannot be made");
     return false;
@@ -91,9 +89,23 @@ bool UiAtlas::PlaceText(int width, int height, const std::uint8_t* pixels, Atlas
   return true;
 }
 
+void UiAtlas::Clear(int fromRow) {
+  std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kClearRows, 0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int y = fromRow; y < kSize; y += kClearRows)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kSize, std::min(kClearRows, kSize - y), GL_RED,
+                    GL_UNSIGNED_BYTE, zero.data());
+}
+
 void UiAtlas::ResetText() {
   text_.Reset();
   ++generation_;
+  // A bitmap keeps a clear border of one texel, but the shelves leave gaps of every size, and a
+  // label drawn between whole pixels (sliding in with its panel, a shadow's offset) samples half
+  // a texel past its border: what an earlier round of bitmaps left there would show as faint
+  // dashes along its edges after a long session. The text area starts clear again each round.
+  Clear(kIconRows * kIconCell);
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ class UiAtlas {
 
  private:
   AtlasRegion Region(int x, int y, int w, int h) const;
+  /// Zeroes every texel row from `fromRow` down.
+  void Clear(int fromRow);
+  static constexpr int kClearRows = 64;
   using Fields = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
   Log& log_;
