@@ -15,11 +15,11 @@ void Haptics::OnFrame() {
   engine::Platform& platform = GetWorld().GetPlatform();
   if (GameManager3::gameOver && !sawGameOver_) {
     sawGameOver_ = true;
-    if (platform.IsAndroid()) platform.Vibrate(gameOverMilliseconds);
+    if (platform.CanVibrate()) platform.Vibrate(gameOverMilliseconds);
   }
   if (GameManager3::levelCompleted && !sawLevelCompleted_) {
     sawLevelCompleted_ = true;
-    if (platform.IsAndroid()) platform.Vibrate(levelCompleteMilliseconds);
+    if (platform.CanVibrate()) platform.Vibrate(levelCompleteMilliseconds);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A short buzz of the phone when an attempt ends: a longer one on a game over, a light one on a
-// completed level. Only on Android; a desktop has nothing to buzz.
+// completed level. On Android, and on a page whose browser can vibrate; a desktop has nothing to
+// buzz.
 #include "engine/scene/Component.h"
 
 namespace helix {

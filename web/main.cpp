@@ -29,6 +29,7 @@ struct Page {
   std::unique_ptr<engine::WebGame> game;
   std::unique_ptr<engine::GameHost> host;
   std::string dump;
+  bool sound = false;
 };
 
 // The page lives until the tab closes: nothing here is ever destroyed.
@@ -54,6 +55,18 @@ EMSCRIPTEN_KEEPALIVE void HelixWebReducedMotion(int reduce) {
 /// The page is in sight again.
 EMSCRIPTEN_KEEPALIVE void HelixWebShown() {
   if (page && page->game) page->game->ShowReport();
+}
+/// The browser's back button or the phone's back gesture.
+EMSCRIPTEN_KEEPALIVE void HelixWebBack() {
+  if (page && page->game) page->game->BackReport();
+}
+/// The player touched the page for the first time: the browser allows sound from now on, so the
+/// sound device is opened (before this it would only warn that it may not start).
+EMSCRIPTEN_KEEPALIVE void HelixWebSoundAllowed() {
+  if (!page || !page->host || !page->host->HasWorld() || page->sound) return;
+  page->sound = true;
+  engine::World& world = page->host->GetWorld();
+  world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
 }
 /// Storing the preference file ended (1: stored).
 EMSCRIPTEN_KEEPALIVE void HelixWebSyncDone(int ok) {
@@ -81,6 +94,20 @@ EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
       return text.c_str();
     }
   }
+  return text.c_str();
+}
+/// Where the game stands in the canvas, as one JSON object: the canvas's drawable pixels, the
+/// frame in them (x and y from the top left) and its size in reference pixels; valid until the
+/// next call.
+EMSCRIPTEN_KEEPALIVE const char* HelixWebPage() {
+  static std::string text;
+  if (!page || !page->game) return "null";
+  const engine::Letterbox& box = page->game->LastFrame();
+  const engine::FrameViewport& v = box.viewport;
+  int top = box.drawableHeight - v.y - v.height;
+  text = "{\"canvas\":[" + std::to_string(box.drawableWidth) + "," + std::to_string(box.drawableHeight) +
+         "],\"frame\":[" + std::to_string(v.x) + "," + std::to_string(top) + "," + std::to_string(v.width) +
+         "," + std::to_string(v.height) + "],\"reference\":[1080,1920]}";
   return text.c_str();
 }
 /// Frames drawn so far.
@@ -119,7 +146,8 @@ int main(int argc, char** argv) {
   // The page is a driver over the host: the host is made first, so that the page attaches to
   // it as soon as its world is there (before the start scene loads).
   run.prepareWorld = [&](engine::World& world) {
-    world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
+    // The sound device opens at the first touch (HelixWebSoundAllowed); until then the game
+    // keeps time with the silent backend.
     page->game = engine::WebGame::Open(width, height, world.GetLog());
     failed = !page->game || !page->game->Attach(*page->host);
   };

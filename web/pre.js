@@ -1,5 +1,6 @@
 // The page's side of the game (linked with --pre-js): the browser's storage for the preference
-// file, the sound unlock, the wake lock, the share sheet, new tabs and the reload.
+// file, the sound unlock, the wake lock, the share sheet, new tabs, the reload, the vibration and
+// the back button.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 
@@ -27,9 +28,11 @@ Module.helixStorePrefs = function () {
   });
 };
 
-// Browsers keep sound off until the first touch or click.
+// Browsers keep sound off until the first touch or click (and warn of a sound device opened
+// before it): the game opens its device then, and any context that is still held is resumed.
 (function () {
   function unlock() {
+    if (Module.calledRun) Module._HelixWebSoundAllowed();
     if (typeof AL !== 'undefined' && AL.contexts) {
       for (var id in AL.contexts) {
         var c = AL.contexts[id];
@@ -37,7 +40,7 @@ Module.helixStorePrefs = function () {
       }
     }
   }
-  ['touchend', 'click', 'keydown'].forEach(function (name) {
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (name) {
     window.addEventListener(name, unlock, { capture: true });
   });
 })();
@@ -82,6 +85,31 @@ Module.helixReload = function () {
   window.location.reload();
 };
 
+// The same pulses as a phone's vibrator, where the browser has one. Browsers allow it only after
+// the player has touched the page (always so by the end of a game).
+Module.helixCanVibrate = function () {
+  return typeof navigator.vibrate === 'function';
+};
+Module.helixVibrate = function (ms) {
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+  navigator.vibrate(ms);
+};
+
+// The browser's back button and the phone's back gesture are the game's back key: the page keeps
+// one history entry of its own above the page's, so going back stays on the page; the game hears
+// the back key and the entry is put back for the next time.
+(function () {
+  function keep() {
+    if (!(history.state && history.state.helixBack)) history.pushState({ helixBack: true }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (history.state && history.state.helixBack) return;  // forward onto our own entry
+    if (Module.calledRun) Module._HelixWebBack();
+    keep();
+  });
+  keep();
+})();
+
 document.addEventListener('visibilitychange', function () {
   if (!Module.calledRun) return;
   if (document.visibilityState === 'hidden') {
@@ -103,7 +131,10 @@ if (typeof matchMedia === 'function') {
   if (reduceMotion.addEventListener) reduceMotion.addEventListener('change', tell);
 }
 
-// The page's dump hook: what the scenario runner's "dump" step prints, as an object.
+// The page's dump hook: what the scenario runner's "dump" step prints, as an object, and under
+// "page" where the game stands in the canvas.
 Module.helixDump = function () {
-  return JSON.parse(UTF8ToString(Module._HelixWebDump()));
+  var dumped = JSON.parse(UTF8ToString(Module._HelixWebDump()));
+  if (dumped) dumped.page = JSON.parse(UTF8ToString(Module._HelixWebPage()));
+  return dumped;
 };

@@ -112,8 +112,16 @@ void AudioSystem::SetMasterVolume(float volume) {
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-  for (AudioSource* s : sources_) backend_->Release(s->voice_->id);
+  // A loop under way (the music) goes on in the new backend: a page gets its sound device only
+  // at the player's first touch, long after the menu started its music.
+  std::vector<AudioSource*> looping;
+  for (AudioSource* s : sources_) {
+    if (s->loop && s->clip && backend_->IsPlaying(s->voice_->id)) looping.push_back(s);
+    backend_->Release(s->voice_->id);
+  }
   backend_ = std::move(backend);
+  for (AudioSource* s : looping)
+    backend_->Play(s->voice_->id, s->clip, s->Gain(), std::clamp(s->pitch, -3.0f, 3.0f), true);
 }
 
 std::vector<std::string> AudioSystem::TakePlayed() {

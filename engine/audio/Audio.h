@@ -58,7 +58,8 @@ class AudioSystem : public System {
   float MasterVolume() const { return master_; }
   void SetMasterVolume(float volume);
 
-  /// Replaces the backend (the default keeps time headless and makes no sound).
+  /// Replaces the backend (the default keeps time headless and makes no sound). Looping sources
+  /// that are sounding go on sounding in the new one; other sounds end.
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& Backend() { return *backend_; }
 

@@ -103,6 +103,9 @@ class Platform {
   using ClipboardWriter = void (*)(const std::string& text);
   void SetClipboardWriter(ClipboardWriter writer) { clipboardWriter_ = writer; }
 
+  /// True where the game can buzz the device: on Android, and wherever the backend has a
+  /// vibrator (a page whose browser offers one).
+  bool CanVibrate() const { return IsAndroid() || vibrator_ != nullptr; }
   /// A short vibration of `milliseconds` (1 to 5000; others are ignored). Nothing happens on
   /// desktop; a phone's backend vibrates. Every request is recorded.
   void Vibrate(int milliseconds);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Renderables.h"
@@ -52,6 +57,60 @@ TEST(AudioTest, MasterVolumeAndMuteScaleTheGainAndHidingStopsALoop) {
   source.Object().SetActive(false);
   world.Frame(1.0 / 60);
   EXPECT_FALSE(source.IsPlaying());
+}
+
+// A backend that writes down what it is asked to play.
+class ListeningBackend : public AudioBackend {
+ public:
+  struct Call {
+    std::uint64_t source;
+    std::string clip;
+    float gain;
+    bool loop;
+  };
+  void Play(std::uint64_t source, const AudioClip& clip, float gain, float, bool loop) override {
+    calls.push_back({source, clip->name, gain, loop});
+    playing.push_back(source);
+  }
+  void Stop(std::uint64_t source) override { std::erase(playing, source); }
+  void SetGain(std::uint64_t, float) override {}
+  bool IsPlaying(std::uint64_t source) const override {
+    return std::find(playing.begin(), playing.end(), source) != playing.end();
+  }
+  void Release(std::uint64_t source) override { Stop(source); }
+  std::vector<Call> calls;
+  std::vector<std::uint64_t> playing;
+};
+
+TEST(AudioTest, ANewBackendTakesOverTheLoopsUnderWayAndNothingElse) {
+  World world;
+  auto make = [&](const char* name, bool loop) -> AudioSource& {
+    auto& s = world.CreateObject(name).AddComponent<AudioSource>();
+    s.clip = Beep(name, 0.5);
+    s.loop = loop;
+    s.volume = 0.5f;
+    return s;
+  };
+  AudioSource& music = make("music", true);
+  AudioSource& bounce = make("bounce", false);
+  AudioSource& quiet = make("quiet", true);  // a loop that was stopped
+  music.Play();
+  bounce.Play();
+  quiet.Play();
+  quiet.Stop();
+  world.Frame(1.0 / 60);
+  auto& audio = world.GetSystem<AudioSystem>();
+  audio.TakePlayed();
+  auto backend = std::make_unique<ListeningBackend>();
+  ListeningBackend& listening = *backend;
+  audio.SetBackend(std::move(backend));
+  ASSERT_EQ(listening.calls.size(), 1u);
+  EXPECT_EQ(listening.calls[0].clip, "music");
+  EXPECT_TRUE(listening.calls[0].loop);
+  EXPECT_EQ(listening.calls[0].gain, 0.5f);
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FALSE(bounce.IsPlaying());  // a short sound is not started again halfway
+  EXPECT_TRUE(audio.TakePlayed().empty());  // the game played nothing new
 }
 
 TEST(AudioTest, WavRoundTripAndDamagedFilesAreRefused) {

@@ -148,5 +148,34 @@ TEST_F(GameSceneTest, DeepTowersHoldLevelPlusFiveRings) {
   }
 }
 
+// A backend with a back key of its own (the page: its back button and gesture) makes the back
+// key work on a desktop platform as on Android, on both screens; without one it means nothing.
+TEST_F(GameSceneTest, ABackendsOwnBackKeyWorksAsAPhonesOnBothScreens) {
+  auto back = [&] {
+    engine::InputFrame frame;
+    frame.backReleased = true;
+    world.GetInput().BeginFrame(frame);
+    world.Frame(kFrame);
+    world.GetInput().BeginFrame({});
+    world.Frame(kFrame);
+  };
+  auto shown = [&](const char* name) {
+    engine::GameObject* o = world.FindByName(name);
+    return o && o->ActiveSelf();
+  };
+  for (bool hasBackKey : {false, true}) {
+    world.GetPlatform().SetBackKey(hasBackKey);
+    EXPECT_EQ(world.GetPlatform().HasBackKey(), hasBackKey);
+    Load();
+    Frames(2);
+    back();
+    EXPECT_EQ(shown("StopObj"), hasBackKey) << "pause, back key " << hasBackKey;
+    ASSERT_TRUE(world.LoadSceneNow("MainScene"));
+    Frames(2);
+    back();
+    EXPECT_EQ(shown("EscapeExitPannel"), hasBackKey) << "exit question, back key " << hasBackKey;
+  }
+}
+
 }  // namespace
 }  // namespace helix

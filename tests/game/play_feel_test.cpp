@@ -177,17 +177,25 @@ TEST_F(PlayFeelTest, EachLevelTakesItsPalette) {
 TEST_F(PlayFeelTest, APhoneBuzzesOnceWhenAnAttemptEnds) {
   struct Case {
     engine::RuntimePlatform platform;
+    bool vibrator;  // a backend that can buzz (a page whose browser vibrates)
     bool gameOver, levelCompleted;
     std::vector<int> want;
   };
   const Case cases[] = {
-      {engine::RuntimePlatform::kAndroid, true, false, {120}},
-      {engine::RuntimePlatform::kAndroid, false, true, {40}},
-      {engine::RuntimePlatform::kDesktop, true, false, {}},
-      {engine::RuntimePlatform::kDesktop, false, true, {}},
+      {engine::RuntimePlatform::kAndroid, false, true, false, {120}},
+      {engine::RuntimePlatform::kAndroid, false, false, true, {40}},
+      {engine::RuntimePlatform::kDesktop, false, true, false, {}},
+      {engine::RuntimePlatform::kDesktop, false, false, true, {}},
+      {engine::RuntimePlatform::kDesktop, true, true, false, {120}},
+      {engine::RuntimePlatform::kDesktop, true, false, true, {40}},
   };
+  int buzzed = 0;
   for (const Case& c : cases) {
     world.GetPlatform().SetRunning(c.platform);
+    if (c.vibrator)
+      world.GetPlatform().SetVibrator([](void* context, int ms) { *static_cast<int*>(context) += ms; }, &buzzed);
+    else
+      world.GetPlatform().SetVibrator(nullptr, nullptr);
     Load();
     Frames(2);
     world.GetPlatform().TakeVibrations();
@@ -196,8 +204,9 @@ TEST_F(PlayFeelTest, APhoneBuzzesOnceWhenAnAttemptEnds) {
     Frames(5);  // the flag stands for every one of them; the buzz comes once
     EXPECT_EQ(world.GetPlatform().TakeVibrations(), c.want)
         << (c.platform == engine::RuntimePlatform::kAndroid ? "android" : "desktop")
-        << (c.gameOver ? ", game over" : ", level complete");
+        << (c.vibrator ? " with a vibrator" : "") << (c.gameOver ? ", game over" : ", level complete");
   }
+  EXPECT_EQ(buzzed, 160);  // the backend's vibrator felt both
 }
 
 TEST_F(PlayFeelTest, TheMenuTowerTurnsBehindTheMenuEvenWithTheWorldFrozen) {

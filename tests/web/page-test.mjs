@@ -1,15 +1,24 @@
 // The page in headless Chromium (SwiftShader's WebGL 2), driven through chromedriver as a player
-// would: the menu comes up, a tap on PLAY starts the game, drags turn the tower until the ball is
-// lost, the game-over panel is read through the page's own dump hook; a reload finds the best
-// score kept in the browser's storage. Screenshots of the menu and the game-over screen are
-// written for the pixel comparison, and the first frame's time after the page's start is printed.
+// would, served as a web host serves it (tools/web/serve.mjs: compressed copies, revalidation):
+// the menu comes up, a tap on PLAY starts the game, drags turn the tower until the ball is lost,
+// the game-over panel is read through the page's own dump hook; a reload finds the best score
+// kept in the browser's storage. Then what makes it an app: Chromium's own installability check,
+// the browser's back button acting as the game's back key, a reload without the network, and a
+// new build taking the place of the old one in the offline copy. The console must stay free of
+// errors and warnings throughout (but where the test makes the browser's storage fail).
+// Screenshots of the menu, the language chooser and the German menu are written for the pixel
+// comparison, and the first frame's time after the page's start is printed.
 //
 //   node tests/web/page-test.mjs PAGE-DIR OUT-DIR
 // Only 127.0.0.1 is reached. A missing browser or driver is a failure, with a message.
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { openBrowser, sleep } from './browser.mjs';
 
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const [pageDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
 let passed = 0;
 let failed = 0;
@@ -18,13 +27,25 @@ function check(ok, what) {
   return ok;
 }
 mkdirSync(outDir, { recursive: true });
-const browser = await openBrowser(pageDir);
-const { call, js, session } = browser;
-const cleanup = () => browser.close();
+// Served from a copy, so that the test can make a new build of the page without touching the real
+// one.
+const browser = await openBrowser(pageDir, { copy: true });
+const { call, js, jsAsync, cdp, consoleSays, session, host } = browser;
+const served = browser.servedDir;
+const work = mkdtempSync(join(tmpdir(), 'helix-page-'));
+const cleanup = async () => { await browser.close(); rmSync(work, { recursive: true, force: true }); };
 
 try {
+  // The screenshots are compared with the desktop game's at 540x960: the same shape here.
+  await cdp('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
   // HELIX_PAGE_LANG runs the same play in another system language (en by default).
   const query = `seed=1&lang=${process.env.HELIX_PAGE_LANG || "en"}`;
+
+  async function quietConsole(when) {
+    const said = await consoleSays();
+    check(said.length === 0, `nothing at error or warning level in the console ${when}` +
+      (said.length ? `:\n       ${said.slice(0, 5).join('\n       ')}` : ''));
+  }
   // The first frame's time after the page started, in milliseconds.
   const load = () => browser.firstFrame(query);
   const dump = () => js('return Module.helixDump();');
@@ -32,9 +53,12 @@ try {
     const png = await call('GET', `/session/${session}/screenshot`);
     writeFileSync(join(outDir, name), Buffer.from(png, 'base64'));
   }
+  // A reference point of the game's frame in the page's own (CSS) pixels.
   async function canvasPoint(x, y) {
-    return js(`const r = document.getElementById('canvas').getBoundingClientRect();
-      return [Math.round(r.left + arguments[0] * r.width / 1080), Math.round(r.top + arguments[1] * r.height / 1920)];`, [x, y]);
+    return js(`const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      const p = Module.helixDump().page, k = r.width / p.canvas[0];
+      return [Math.round(r.left + (p.frame[0] + arguments[0] * p.frame[2] / p.reference[0]) * k),
+              Math.round(r.top + (p.frame[1] + arguments[1] * p.frame[3] / p.reference[1]) * k)];`, [x, y]);
   }
   async function touch(steps) {
     await call('POST', `/session/${session}/actions`, { actions: [{ type: 'pointer', id: 'finger',
@@ -53,23 +77,30 @@ try {
     const until = (await frames()) + n;
     for (let i = 0; i < 2000 && (await frames()) < until; i++) await sleep(10);
   }
+  async function waitScene(name) {
+    for (let i = 0; i < 200 && (await dump()).scene !== name; i++) await sleep(20);
+    return (await dump()).scene === name;
+  }
+  const shown = (d, name) => !!(d.objects && d.objects[name] && d.objects[name].shown);
 
   const firstFrameMs = await load();
   console.log(`page-test: first frame ${Math.round(firstFrameMs)} ms after the page started`);
   await waitFrames(30);
   let d = await dump();
   check(d.scene === 'MainScene', `the menu comes up (scene ${d.scene})`);
+  await quietConsole('while the page loads');
   await screenshot('menu.png');
   // Where the game's frame is in the screenshot, for the comparison with the desktop's.
   const canvasBox = await js(`const r = document.getElementById('canvas').getBoundingClientRect();
-    const k = window.devicePixelRatio || 1;
-    return [r.left * k, r.top * k, r.width * k, r.height * k].map(Math.round);`);
+    const p = Module.helixDump().page, dpr = window.devicePixelRatio || 1, k = dpr * r.width / p.canvas[0];
+    return [r.left * dpr + p.frame[0] * k, r.top * dpr + p.frame[1] * k, p.frame[2] * k, p.frame[3] * k].map(Math.round);`);
   const bestBefore = d.prefs.bestscore ?? 0;
+  const compressed = host.log.filter((l) => /^GET \/helix\.(wasm|data|js) 200 (br|gzip)$/.test(l));
+  check(compressed.length === 3, `the game's files come compressed (${compressed.join(', ') || host.log.join(', ')})`);
 
   check(await tapButton('GameStart'), 'PLAY is on the menu');
-  for (let i = 0; i < 200 && (await dump()).scene !== 'GameScene'; i++) await sleep(20);
   d = await dump();
-  check(d.scene === 'GameScene', `a tap on PLAY starts the game (scene ${d.scene})`);
+  check(await waitScene('GameScene'), `a tap on PLAY starts the game (scene ${(await dump()).scene})`);
 
   // Drag until the ball meets a red segment: mostly one way, so that the tower keeps turning to
   // new gaps (a finished level is tapped away and play goes on). The drags run below the
@@ -102,6 +133,7 @@ try {
   const best = d.prefs.bestscore ?? 0;
   check(typeof score === 'number' && best >= Math.max(score, bestBefore), `score ${score}, best ${best}`);
   await screenshot('gameover.png');
+  await quietConsole('during play');
   // The menu saves the store. The browser's storage refuses the first two tries here: the save
   // is tried again (a second apart) until it is stored, never dropped.
   await js(`const real = Module.helixStorePrefs; window.helixRefusals = 2; window.helixStores = 0;
@@ -112,17 +144,51 @@ try {
     };`);
   await dump();  // the log from here on
   check(await tapButton('MainScnen'), 'the menu button is on the game-over panel');
-  for (let i = 0; i < 200 && (await dump()).scene !== 'MainScene'; i++) await sleep(20);
+  await waitScene('MainScene');
   for (let i = 0; i < 300 && (await js('return window.helixStores;')) < 3; i++) await sleep(20);
   await waitFrames(30);
   const stores = await js('return window.helixStores;');
   check(stores >= 3, `a refused store is tried again until it is stored (${stores} tries)`);
+  const refused = await consoleSays();
+  check(refused.length === 1 && /SEVERE.*ERROR: web: the preferences could not be stored/.test(refused[0]),
+    `a refused store is said once, as an error (${refused.join(' | ')})`);
 
   await load();
   await waitFrames(10);
   d = await dump();
   check(d.prefs.bestscore === best && d.saved && d.saved.bestscore === best,
     `after a reload the best score ${best} is still there (found ${d.prefs.bestscore})`);
+
+  // Installable: Chromium's own check finds nothing missing (manifest, icons, service worker).
+  const manifest = await cdp('Page.getAppManifest');
+  const parsed = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && parsed.display === 'fullscreen' && parsed.orientation === 'portrait',
+    `the manifest reads clean (display ${parsed.display}, errors ${JSON.stringify(manifest.errors)})`);
+  const installable = await cdp('Page.getInstallabilityErrors');
+  check(installable.installabilityErrors.length === 0,
+    `Chromium finds the page installable (${JSON.stringify(installable.installabilityErrors)})`);
+
+  // The browser's back button (and a phone's back gesture, which is the same to the page) is the
+  // game's back key, and never leaves the page: on the menu it closes the open panel, then asks
+  // whether to leave, then takes the question back.
+  await js('window.helixSamePage = true;');
+  check(await tapButton('MainHelpButton'), 'help is on the menu');
+  await waitFrames(5);
+  const helpOpen = shown(await dump(), 'helpObj');
+  await call('POST', `/session/${session}/back`, {});
+  await waitFrames(5);
+  d = await dump();
+  check(helpOpen && !shown(d, 'helpObj') && d.scene === 'MainScene', 'the back button closes the help panel');
+  await call('POST', `/session/${session}/back`, {});
+  await waitFrames(5);
+  check(shown(await dump(), 'EscapeExitPannel'), 'the next back asks whether to leave the game');
+  await call('POST', `/session/${session}/back`, {});
+  await waitFrames(5);
+  d = await dump();
+  check(!shown(d, 'EscapeExitPannel') && (await js('return window.helixSamePage === true;')),
+    'the third takes the question back, and the page never left');
+  await quietConsole('on the menu after a reload');
+
   // A new language reloads the page, which comes back in it.
   const texts = (dumped) => Object.values(dumped.objects || {}).map((o) => o.text).filter(Boolean).join('|');
   const englishTexts = texts(d);
@@ -148,15 +214,14 @@ try {
   await screenshot('menu-de.png');
 
   // A game again; hidden and shown (what the page's visibilitychange handler reports), it comes
-  // back paused; continue closes the pause.
+  // back paused; continue closes the pause. The back button pauses and goes on as well.
   check(await tapButton('GameStart'), 'PLAY is on the German menu');
-  for (let i = 0; i < 200 && (await dump()).scene !== 'GameScene'; i++) await sleep(20);
+  await waitScene('GameScene');
   await waitFrames(10);
   await js('Module._HelixWebHidden(); Module._HelixWebShown();');
   await waitFrames(10);
   d = await dump();
-  check(d.objects.StopObj && d.objects.StopObj.shown === true && d.timeScale === 0,
-    'coming back to the page shows the pause panel');
+  check(shown(d, 'StopObj') && d.timeScale === 0, 'coming back to the page shows the pause panel');
   check(await tapButton('SopPannelExit'), 'continue is on the pause panel');
   await waitFrames(10);
 
@@ -204,6 +269,44 @@ try {
     `${intervalMs.toFixed(2)} ms between frames shown (${(1000 / intervalMs).toFixed(1)} a second)`);
   writeFileSync(join(outDir, 'figures.json'),
     JSON.stringify({ firstFrameMs, frameMedianMs: median, frameIntervalMs: intervalMs, canvasBox }) + '\n');
+
+  // Offline: once the service worker holds the game, a reload without the network comes up on
+  // a playable menu, the stored language and scores with it.
+  const controlled = await jsAsync(`const done = arguments[arguments.length - 1];
+    navigator.serviceWorker.ready.then(() => done(true), () => done(false));`);
+  check(controlled, 'the offline copy is ready');
+  host.setOffline(true);
+  let offlineFrame = 0;
+  try { offlineFrame = await load(); } catch (e) { console.log(`page-test: offline load: ${e.message}`); }
+  d = offlineFrame ? await dump() : {};
+  check(offlineFrame > 0 && d.scene === 'MainScene' && d.prefs.LanguageStats === 7 && d.prefs.bestscore === best,
+    `without the network a reload comes up on the menu (${Math.round(offlineFrame)} ms to the first frame)`);
+  check(offlineFrame > 0 && await tapButton('GameStart') && await waitScene('GameScene'),
+    'and PLAY starts a game there');
+  host.setOffline(false);
+  await quietConsole('offline');
+
+  // A new build replaces the offline copy whole: its own version's cache, the old one gone.
+  const source = join(work, 'source');
+  cpSync(join(root, 'web'), source, { recursive: true });
+  writeFileSync(join(source, 'index.html'),
+    readFileSync(join(source, 'index.html'), 'utf8').replace('</body>', '<!-- next build --></body>'));
+  execFileSync(process.execPath, [join(root, 'tools/web/finish-page.mjs'), source, served]);
+  const version = /const VERSION = '([0-9a-f]+)'/.exec(readFileSync(join(served, 'sw.js'), 'utf8'))[1];
+  await load();
+  // The browser looks for a new service worker at every load; asked now, it need not wait for it.
+  await js('navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {});');
+  let caches = [];
+  for (let i = 0; i < 600; i++) {
+    caches = await jsAsync(`const done = arguments[arguments.length - 1]; caches.keys().then(done);`);
+    if (caches.length === 1 && caches[0] === `helix-${version}`) break;
+    await sleep(50);
+  }
+  await load();
+  const marked = await js('return document.documentElement.innerHTML.includes("next build");');
+  check(caches.length === 1 && caches[0] === `helix-${version}` && marked,
+    `a new build takes the offline copy's place (caches ${JSON.stringify(caches)}, the new page ${marked ? '' : 'not '}served)`);
+  await quietConsole('when a new build arrives');
 } catch (e) {
   check(false, `the page test ran to its end: ${e.message}`);
 }

@@ -72,7 +72,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Log& lo
     SDL_Rect usable = UsableBounds(nullptr);
     FitPortrait(static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight), usable.w,
                 usable.h * 9 / 10, width, height);
-  } else {
+  } else if (options.fitToDisplay) {
     // A size asked for outright may still exceed the display: such a window costs gigabytes of
     // frame buffers for pixels nobody can see. It is fitted, its shape kept, and said so.
     SDL_Rect bounds{0, 0, 0, 0};

@@ -18,6 +18,9 @@ struct WindowOptions {
   bool fullScreen = false;
   /// Swap in step with the display; otherwise as fast as frames are made.
   bool vsync = true;
+  /// Keep the window within the display; off where something else sizes it (a page's canvas,
+  /// which the page's own layout sizes and SDL follows).
+  bool fitToDisplay = true;
 };
 
 class SdlWindow {

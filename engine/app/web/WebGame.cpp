@@ -24,6 +24,12 @@ EM_JS(void, HelixWebShare, (const char* text), {
 EM_JS(void, HelixWebReload, (), {
   Module.helixReload();
 });
+EM_JS(int, HelixWebCanVibrate, (), {
+  return Module.helixCanVibrate() ? 1 : 0;
+});
+EM_JS(void, HelixWebVibrate, (int milliseconds), {
+  Module.helixVibrate(milliseconds);
+});
 EM_JS(int, HelixWebPrefersReducedMotion, (), {
   return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
@@ -45,14 +51,19 @@ void Share(const std::string& text) {
   HelixWebShare(text.c_str());
 }
 
+void Vibrate(void* /*context*/, int milliseconds) {
+  HelixWebVibrate(milliseconds);
+}
+
 }  // namespace
 
 std::unique_ptr<WebGame> WebGame::Open(int width, int height, Log& log) {
   WindowOptions options;
   options.width = width;
   options.height = height;
-  // The browser paces the frames.
+  // The browser paces the frames; the page's layout sizes the canvas, SDL follows it.
   options.vsync = false;
+  options.fitToDisplay = false;
   auto window = SdlWindow::Open(options, log);
   if (!window) return nullptr;
   std::unique_ptr<WebGame> game(new WebGame());
@@ -81,6 +92,7 @@ bool WebGame::Attach(GameHost& host) {
   // The share sheet where the browser has one, else the clipboard (the game shows its notice).
   world.GetPlatform().SetClipboardWriter(&Share);
   world.GetPlatform().SetBackKey(true);
+  if (HelixWebCanVibrate()) world.GetPlatform().SetVibrator(&Vibrate, nullptr);
   stored_ = world.Prefs().Saved();
   storedWrites_ = world.Prefs().WriteCount();
   // The player's wish for less motion, as the system states it (the page reports changes).
@@ -93,6 +105,7 @@ void WebGame::Detach() {
     world_->GetPlatform().SetUrlOpener(nullptr);
     world_->GetPlatform().SetClipboardWriter(nullptr);
     world_->GetPlatform().SetBackKey(false);
+    world_->GetPlatform().SetVibrator(nullptr, nullptr);
   }
   renderer_.reset();
   world_ = nullptr;
@@ -157,6 +170,15 @@ void WebGame::ShowReport() {
   if (neverSleep_) HelixWebWakeLock(1);
 }
 
+void WebGame::BackReport() {
+  // As SDL's own back key, so that it reaches the game the way a phone's does.
+  SDL_Event event{};
+  event.type = SDL_KEYUP;
+  event.key.keysym.sym = SDLK_AC_BACK;
+  event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  SDL_PushEvent(&event);
+}
+
 bool WebGame::Step() {
   if (!world_) return false;
   double start = NowSeconds();
@@ -165,6 +187,7 @@ bool WebGame::Step() {
     return false;
   }
   Letterbox box = window_->Frame();
+  box_ = box;
   // The page reports hiding and showing itself; SDL's own window events for them are not used.
   events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   events_.TakeRequests();

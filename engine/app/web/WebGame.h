@@ -1,7 +1,8 @@
 #pragma once
 // The game in a browser page: the SDL window on the page's canvas, its events as the game's
 // input, the renderer, and what only a page can do (the preference file kept in the browser's
-// storage, the wake lock, the share sheet, new tabs, the reload that stands for a restart).
+// storage, the wake lock, the share sheet, new tabs, the reload that stands for a restart, the
+// back button and gesture as the back key, the browser's vibration).
 //
 // The browser calls Step() once per displayed frame (emscripten_set_main_loop); nothing here
 // ever waits. While the page is hidden the browser stops calling, so the page's own hide and
@@ -47,11 +48,16 @@ class WebGame {
   /// Called by the page when storing the preference file ended; false: it failed and is tried
   /// again.
   void SyncDone(bool ok);
+  /// The player pressed the browser's back button or made the phone's back gesture (the page
+  /// keeps a history entry for it): the game's back key, released at the next frame.
+  void BackReport();
 
   /// Frame times (making and presenting) and draw calls so far.
   const FrameStats& Stats() const { return stats_; }
   /// Frames drawn so far.
   long long FramesShown() const { return framesShown_; }
+  /// Where the last frame drew the game in the canvas.
+  const Letterbox& LastFrame() const { return box_; }
 
   /// The longest frame handed to the world, in seconds.
   static constexpr double kMaxFrameSeconds = GameHost::kMaxFrameSeconds;
@@ -71,6 +77,7 @@ class WebGame {
   Log* log_ = nullptr;
   FrameStats stats_;
   long long framesShown_ = 0;
+  Letterbox box_;
   std::optional<double> lastFrame_;
   bool hidden_ = false;
   bool neverSleep_ = false;
