@@ -248,6 +248,7 @@ try {
   for (let i = 0; i < 300 && (await dump()).runs.mode !== 'recording'; i++) await sleep(20);
   d = await dump();
   check(d.runs.mode === 'recording' && d.play.currentLevelIndex === 7, 'a tap then plays that level');
+  await quietConsole('while a sent run plays back');
   await linked(3, runText.slice(0, -6) + 'AAAAAA');
   for (let i = 0; i < 300 && (await dump()).runs.refusal !== 'damaged'; i++) await sleep(20);
   await waitFrames(20);
@@ -256,6 +257,9 @@ try {
     d.objects.RunDamagedText.text !== 'This run cannot be played: it is damaged.',
     `a damaged run is refused on a card in German ("${d.objects.RunDamagedText && d.objects.RunDamagedText.text}")`);
   await screenshot('run-refused.png');
+  const runRefused = await consoleSays();
+  check(runRefused.length === 1 && /SEVERE.*ERROR: runs: the run cannot be played/.test(runRefused[0]),
+    `a refused run is said once, as an error (${runRefused.join(' | ')})`);
   check(await tapButton('RefusalOk'), 'the refusal card has its button');
 
 
