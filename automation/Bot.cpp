@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "automation/ScriptPlayer.h"
+#include "engine/core/LaunchResets.h"
 #include "engine/render/Renderables.h"
 #include "engine/scene/World.h"
 #include "gameplay/GameManager3.h"
@@ -70,6 +71,9 @@ struct BotState {
   bool tapPending = false;
 };
 BotState gState;
+// A new launch of the game finds the bot's finger up.
+[[maybe_unused]] const bool kResetsAtLaunch =
+    engine::RegisterLaunchReset("the autoplay bot", [] { gState = {}; });
 
 }  // namespace
 

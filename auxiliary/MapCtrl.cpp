@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/LaunchResets.h"
 #include "engine/scene/World.h"
 #include "game/Panels.h"
 #include "game/PrefKeys.h"
@@ -11,6 +12,12 @@
 namespace helix {
 
 engine::Handle<MapCtrl> MapCtrl::instance;
+
+// Every launch of the game starts with this as a new process has it.
+namespace {
+[[maybe_unused]] const bool kResetsAtLaunch =
+    engine::RegisterLaunchReset("MapCtrl::instance", [] { MapCtrl::instance.Reset(); });
+}  // namespace
 
 std::int32_t NextStageCounter(std::int32_t counter) {
   return counter == std::numeric_limits<std::int32_t>::max() ? counter : counter + 1;

@@ -1,10 +1,17 @@
 #include "gameplay/AudioManager.h"
 
+#include "engine/core/LaunchResets.h"
 #include "engine/scene/World.h"
 
 namespace helix {
 
 engine::Handle<AudioManager> AudioManager::instance;
+
+// Every launch of the game starts with this as a new process has it.
+namespace {
+[[maybe_unused]] const bool kResetsAtLaunch =
+    engine::RegisterLaunchReset("AudioManager::instance", [] { AudioManager::instance.Reset(); });
+}  // namespace
 
 void AudioManager::OnStart() {
   engine::World& world = GetWorld();

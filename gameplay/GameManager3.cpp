@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/LaunchResets.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/PrefKeys.h"
@@ -22,6 +23,12 @@ void GameManager3::ResetShared() {
   levelCompleted = false;
   currentLevelIndex = 0;
 }
+
+// Every launch of the game starts with this as a new process has it.
+namespace {
+[[maybe_unused]] const bool kResetsAtLaunch =
+    engine::RegisterLaunchReset("GameManager3", [] { GameManager3::ResetShared(); });
+}  // namespace
 
 std::int32_t ProgressPercent(std::int32_t passed, std::int32_t total) {
   if (total == 0) return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/LaunchResets.h"
 #include "gameplay/Ring.h"
 
 namespace helix {
@@ -18,6 +19,8 @@ constexpr float kSlack = 1e-3f;
 }  // namespace
 
 engine::Handle<RingPass> RingPass::current_;
+const bool RingPass::resetsAtLaunch_ =
+    engine::RegisterLaunchReset("RingPass::current_", [] { current_.Reset(); });
 
 RingPass& RingPass::For(engine::World& world, engine::GameObject* host) {
   RingPass* tracker = current_.Get();

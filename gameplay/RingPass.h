@@ -52,6 +52,8 @@ class RingPass : public engine::ComponentOf<RingPass> {
   };
 
   static engine::Handle<RingPass> current_;
+  // current_ starts empty at every launch of the game (registered in RingPass.cpp).
+  static const bool resetsAtLaunch_;
 
   Group& GroupFor(const engine::GameObject* parent, const engine::ObjectRef& player);
   void Place(Ring& ring);

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "game/PrefKeys.h"
 #include "gameplay/GameManager3.h"
 #include "scenes/Palettes.h"
 #include "scenes/Ui.h"
-#include "game/PrefKeys.h"
 
 namespace helix {
 
@@ -16,15 +16,17 @@ void Celebration::OnStart() {
   bestBefore_ = GetWorld().Prefs().GetInt(prefs::kBestScore, 0);
   if (engine::Confetti* burst = confetti.Get()) {
     const Palette& p = PaletteForLevel(GameManager3::currentLevelIndex);
-    burst->colors = {p.safe, ui::colors::kLastRing, p.skyTop, ui::colors::kAccent, ui::colors::kWhite,
-                     ui::colors::kBall};
+    burst->colors = {
+        p.safe,           ui::colors::kLastRing, p.skyTop, ui::colors::kAccent, ui::colors::kWhite,
+        ui::colors::kBall};
   }
 }
 
 void Celebration::OnFrame() {
   GameManager3* level = GameManager3::instance.Get();
   if (!level) return;
-  if (engine::Label* number = levelNumber.Get()) number->SetText(std::to_string(GameManager3::currentLevelIndex));
+  if (engine::Label* number = levelNumber.Get())
+    number->SetText(std::to_string(GameManager3::currentLevelIndex));
   if (engine::Label* score = levelScore.Get()) score->SetText(std::to_string(level->score));
   bool record = level->score > bestBefore_;
   for (const engine::ObjectRef& badge : {levelNewBest, gameOverNewBest})

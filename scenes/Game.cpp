@@ -10,7 +10,6 @@ engine::GameDefinition Game() {
   engine::GameDefinition game;
   game.startScene = std::string(kMainScene);
   game.registerScenes = RegisterScenes;
-  game.resetSharedState = ResetSharedState;
   return game;
 }
 

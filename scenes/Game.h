@@ -4,7 +4,8 @@
 
 namespace helix {
 
-/// The game for the host: its scenes, "MainScene" as its start, and its class-wide state's reset.
+/// The game for the host: its scenes and "MainScene" as its start. (Its class-wide state resets
+/// itself at every launch: engine/core/LaunchResets.h.)
 engine::GameDefinition Game();
 
 }  // namespace helix

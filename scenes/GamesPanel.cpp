@@ -6,8 +6,8 @@
 #include "engine/scene/World.h"
 #include "localisation/ServicesTexts.h"
 #include "scenes/Ui.h"
-#include "services/GoogleLogin.h"
 #include "services/GamesClient.h"
+#include "services/GoogleLogin.h"
 #include "services/GoogleManager.h"
 
 namespace helix {
@@ -57,11 +57,13 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
 
   // The player: an avatar with the name's first letter, the name large, the service's own status
   // line (what the sign-in wrote) small under it.
-  auto& avatar = ui::Panel(world, "GoogleBadge", &panel, kAvatar, colors::kAccent, kAvatar.h * 0.5f);
+  auto& avatar =
+      ui::Panel(world, "GoogleBadge", &panel, kAvatar, colors::kAccent, kAvatar.h * 0.5f);
   card.avatar = ui::ImageOf(avatar);
-  card.initial = ui::Text(world, "PlayerInitialText", &avatar, kAvatar, "", 80, colors::kWhite, ui::kTitleWeight);
-  ui::Text(world, "GoogleTitleText", &panel, {305, 300, 505, 50}, "Game services", 36, colors::kCalm,
-           ui::kCaptionWeight)
+  card.initial = ui::Text(world, "PlayerInitialText", &avatar, kAvatar, "", 80, colors::kWhite,
+                          ui::kTitleWeight);
+  ui::Text(world, "GoogleTitleText", &panel, {305, 300, 505, 50}, "Game services", 36,
+           colors::kCalm, ui::kCaptionWeight)
       .align = engine::TextAlign::kLeft;
   auto& name = ui::Text(world, "PlayerNameText", &panel, {305, 345, 505, 100}, "", 58, colors::kInk,
                         ui::kTitleWeight);
@@ -72,17 +74,18 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   away.wrap = true;
   away.align = engine::TextAlign::kLeft;
   card.signedOut = away;
-  auto& log = ui::Text(world, "LogText", &panel, {305, 448, 505, 76}, "Not signed in", 30, colors::kCalm);
+  auto& log =
+      ui::Text(world, "LogText", &panel, {305, 448, 505, 76}, "Not signed in", 30, colors::kCalm);
   log.align = engine::TextAlign::kLeft;
   log.wrap = true;
   manager.LogText = log;
 
   // One place for both: the panel shows whichever the last result calls for.
-  auto& login = ui::Button(world, "GoogleLogins", &panel, {kX, 540, kW, 120}, colors::kGood, manager,
-                           &GoogleManager::Login,
+  auto& login = ui::Button(world, "GoogleLogins", &panel, {kX, 540, kW, 120}, colors::kGood,
+                           manager, &GoogleManager::Login,
                            {.caption = "Sign in", .icon = "play", .operation = "Login"});
-  auto& logout = ui::Button(world, "GoogleLogouts", &panel, {kX, 540, kW, 120}, colors::kSoft, manager,
-                            &GoogleManager::LogOut,
+  auto& logout = ui::Button(world, "GoogleLogouts", &panel, {kX, 540, kW, 120}, colors::kSoft,
+                            manager, &GoogleManager::LogOut,
                             {.caption = "Sign out", .icon = "exit", .operation = "LogOut"});
   logout.Object().SetActive(false);
   manager.GoogleLogins = login.Object();
@@ -91,10 +94,11 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
 
   // Achievements: all of them, then the five stars to unlock, gold like the stars they are.
   ui::Panel(world, "AchievementsGroup", &panel, kAchievements, colors::kSoft, 40);
-  ui::Button(world, "ShowAchievementUI", &panel, {kX, kAchievements.y + 25, kW, 120}, colors::kAccent, manager,
-             &GoogleManager::ShowAchievementUI, {.caption = "Achievements", .icon = "star"});
-  ui::Text(world, "UnlockCaptionText", &panel, {kX, kAchievements.y + 160, kW, 52}, "Unlock a star", 38,
-           colors::kCalm, ui::kCaptionWeight);
+  ui::Button(world, "ShowAchievementUI", &panel, {kX, kAchievements.y + 25, kW, 120},
+             colors::kAccent, manager, &GoogleManager::ShowAchievementUI,
+             {.caption = "Achievements", .icon = "star"});
+  ui::Text(world, "UnlockCaptionText", &panel, {kX, kAchievements.y + 160, kW, 52}, "Unlock a star",
+           38, colors::kCalm, ui::kCaptionWeight);
   void (GoogleManager::*unlocks[])() = {
       &GoogleManager::UnlockAchievement_1, &GoogleManager::UnlockAchievement_2,
       &GoogleManager::UnlockAchievement_3, &GoogleManager::UnlockAchievement_4,
@@ -104,18 +108,19 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   for (int i = 0; i < 5; ++i) {
     float x = kX + static_cast<float>(i) * 158;
     auto& star = ui::Button(world, "UnlockAchievement_" + std::to_string(i + 1), &panel,
-                            {x, kAchievements.y + 225, 150, 120}, colors::kLastRing, manager, unlocks[i],
-                            {.caption = stars[i]});
+                            {x, kAchievements.y + 225, 150, 120}, colors::kLastRing, manager,
+                            unlocks[i], {.caption = stars[i]});
     for (engine::GameObject* child : star.Object().Children())
       if (auto* caption = child->GetComponent<engine::Label>()) caption->fontSize = 36;
   }
 
   // Leaderboards: all of them, then each one, two by two so that every name fits on its button.
   ui::Panel(world, "LeaderboardsGroup", &panel, kLeaderboards, colors::kSoft, 40);
-  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, kLeaderboards.y + 25, kW, 120}, colors::kBlue, manager,
-             &GoogleManager::ShowLeaderboardUI, {.caption = "Leaderboards", .icon = "trophy"});
-  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, kLeaderboards.y + 160, kW, 52}, "One leaderboard", 38,
-           colors::kCalm, ui::kCaptionWeight);
+  ui::Button(world, "ShowLeaderboardUI", &panel, {kX, kLeaderboards.y + 25, kW, 120}, colors::kBlue,
+             manager, &GoogleManager::ShowLeaderboardUI,
+             {.caption = "Leaderboards", .icon = "trophy"});
+  ui::Text(world, "LeaderboardCaptionText", &panel, {kX, kLeaderboards.y + 160, kW, 52},
+           "One leaderboard", 38, colors::kCalm, ui::kCaptionWeight);
   void (GoogleManager::*boards[])() = {
       &GoogleManager::ShowLeaderboardUI_1, &GoogleManager::ShowLeaderboardUI_2,
       &GoogleManager::ShowLeaderboardUI_3, &GoogleManager::ShowLeaderboardUI_4};
@@ -123,8 +128,9 @@ void PlaceGamesServices(engine::World& world, engine::GameObject& panel) {
   for (int i = 0; i < 4; ++i) {
     float x = kX + static_cast<float>(i % 2) * 400;
     float y = kLeaderboards.y + 225 + static_cast<float>(i / 2) * 140;
-    auto& board = ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
-                             colors::kWhite, manager, boards[i], {.caption = names[i]});
+    auto& board =
+        ui::Button(world, "ShowLeaderboardUI_" + std::to_string(i + 1), &panel, {x, y, 380, 120},
+                   colors::kWhite, manager, boards[i], {.caption = names[i]});
     // One size for the four, small enough for the longest mode names ("Multigiocatore").
     for (engine::GameObject* child : board.Object().Children())
       if (auto* caption = child->GetComponent<engine::Label>()) caption->fontSize = 38;

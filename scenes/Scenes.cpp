@@ -2,14 +2,9 @@
 
 #include <string>
 
+#include "engine/core/LaunchResets.h"
 #include "engine/scene/World.h"
-#include "auxiliary/MapCtrl.h"
-#include "gameplay/AudioManager.h"
-#include "gameplay/GameManager3.h"
 #include "localisation/LayoutDirection.h"
-#include "screens/GameManager.h"
-#include "services/AdmobTop.h"
-#include "services/AdsMiddle.h"
 
 namespace helix {
 
@@ -33,12 +28,7 @@ void RegisterScenes(engine::World& world) {
 }
 
 void ResetSharedState() {
-  GameManager3::ResetShared();
-  AudioManager::instance.Reset();
-  GameManager::instace.Reset();
-  AdmobTop::Instance.Reset();
-  AdsMiddle::Instance.Reset();
-  MapCtrl::instance.Reset();
+  engine::RunLaunchResets();
 }
 
 }  // namespace helix

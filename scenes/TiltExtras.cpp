@@ -7,7 +7,9 @@
 
 namespace helix {
 
-void TiltSceneExit::BackToMenu() { GetWorld().LoadScene(std::string(kMainScene)); }
+void TiltSceneExit::BackToMenu() {
+  GetWorld().LoadScene(std::string(kMainScene));
+}
 
 void KeyboardHint::OnFrame() {
   engine::GameObject* shown = hint.Get();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/LaunchResets.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/Panels.h"
@@ -18,6 +19,12 @@
 namespace helix {
 
 engine::Handle<GameManager> GameManager::instace;
+
+// Every launch of the game starts with this as a new process has it.
+namespace {
+[[maybe_unused]] const bool kResetsAtLaunch =
+    engine::RegisterLaunchReset("GameManager::instace", [] { GameManager::instace.Reset(); });
+}  // namespace
 
 std::string FormatF0(float value) {
   double rounded = std::round(static_cast<double>(value));

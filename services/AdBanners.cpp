@@ -1,6 +1,7 @@
 // The two banner components. Neither listens to the ad layer: what the game shows depends only on
 // what it asked for, so a load that never arrives leaves an empty banner area and nothing else.
 #include "engine/scene/World.h"
+#include "engine/core/LaunchResets.h"
 #include "engine/services/Ads.h"
 #include "game/Settings.h"
 #include "services/AdmobTop.h"
@@ -10,6 +11,15 @@ namespace helix {
 
 engine::Handle<AdmobTop> AdmobTop::Instance;
 engine::Handle<AdsMiddle> AdsMiddle::Instance;
+
+// Every launch of the game starts with this as a new process has it.
+namespace {
+[[maybe_unused]] const bool kResetsAtLaunch =
+    engine::RegisterLaunchReset("AdmobTop::Instance, AdsMiddle::Instance", [] {
+      AdmobTop::Instance.Reset();
+      AdsMiddle::Instance.Reset();
+    });
+}  // namespace
 
 namespace {
 

@@ -3,10 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+#include "engine/core/LaunchResets.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
+#include "engine/services/Ads.h"
+#include "engine/services/GamesServices.h"
+#include "engine/services/ServiceScreens.h"
 #include "engine/ui/MotionSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+
+// The engine's systems, made with the world: none is then made in the middle of a frame by
+// whatever needs it first. The order of their hooks within a step is their phase
+// (SystemPhase, engine/scene/System.h), not the order here.
+void MakeSystems(World& world) {
+  world.GetSystem<ServiceScreens>();
+  world.GetSystem<UiSystem>();
+  world.GetSystem<GamesServices>();
+  world.GetSystem<MotionSystem>();
+  world.GetSystem<PhysicsWorld>();
+  world.GetSystem<AudioSystem>();
+  world.GetSystem<AdSystem>();
+}
+
+}  // namespace
 
 GameHost::GameHost(GameDefinition game, GameHostOptions options)
     : game_(std::move(game)), options_(std::move(options)) {}
@@ -23,9 +47,10 @@ bool GameHost::Start() {
   // that nothing of it is left to point into the new one.
   End();
   world_.reset();
-  if (game_.resetSharedState) game_.resetSharedState();
+  RunLaunchResets();
   world_ = std::make_unique<World>();
   World& w = *world_;
+  MakeSystems(w);
   w.GetLog().SetEcho(options_.echo);
   w.GetRandom().Seed(options_.seed);
   w.GetPlatform().SetSystemLanguage(options_.lang);

@@ -28,8 +28,6 @@ struct GameDefinition {
   std::string startScene;
   /// Registers every scene of the game with the world.
   std::function<void(World&)> registerScenes;
-  /// Starts the game's class-wide state afresh, as a new process has it; empty: nothing to do.
-  std::function<void()> resetSharedState;
 };
 
 /// How one launch of the game is set up.
@@ -68,7 +66,8 @@ class GameHost {
   GameHost& operator=(const GameHost&) = delete;
 
   /// Launches the game: a running one is ended first (End()) and its world destroyed, the
-  /// class-wide state starts afresh, a new world is made and the start scene loaded. False when
+  /// class-wide state starts afresh (every reset registered with RegisterLaunchReset()), a new
+  /// world is made with the engine's systems and the start scene loaded. False when
   /// the game has no scene named StartScene() (the world is made, with nothing in it).
   bool Start();
   /// Runs one frame: `input` is the frame's input and `seconds` the real time it stands for

@@ -51,6 +51,7 @@ class AudioSource;
 
 class AudioSystem : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kSound;
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
 

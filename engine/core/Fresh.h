@@ -1,8 +1,8 @@
 #pragma once
 // A member that a copy of its owner does not take: the copy starts from a value-initialised T.
-// A component keeps its live state (particles in flight, its voice in the mixer) in one, so
-// that the compiler's own copy constructor copies every setting, the ones added later included,
-// and nothing that belongs to the original.
+// A component keeps its live state (particles in flight, its voice in the mixer, its record in
+// the physics world) in one, so that the compiler's own copy constructor copies every setting,
+// the ones added later included, and nothing that belongs to the original.
 namespace engine {
 
 template <class T>

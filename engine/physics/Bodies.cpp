@@ -15,16 +15,16 @@ void Simulation::AddBody(RigidBody& component) {
   b->rb->setUserPointer(&b->solid);
   b->trigger.trigger = true;
   b->slot = bodies_.size();
-  component.body_.Set(b.get());
+  *component.body_ = b.get();
   bodies_.push_back(std::move(b));
   bodiesChanged_ = true;
 }
 
 void Simulation::RemoveBody(RigidBody& component) {
-  Body* b = component.body_.Get();
+  Body* b = *component.body_;
   if (!b) return;
   if (b->inWorld) LeaveWorld(*b);
-  component.body_.Set(nullptr);
+  *component.body_ = nullptr;
   // Colliders it leaves behind become static.
   for (const Body::Member& m : b->members)
     if (m.leaf->body == b) {
@@ -69,7 +69,7 @@ void Simulation::CollectMembers(GameObject& o, const Pose& rel, std::vector<Body
   if (!isRoot && (o.IsRemoved() || !o.ActiveSelf() || HasRegisteredBody(o))) return;
   for (const auto& c : o.Components())
     if (auto* collider = dynamic_cast<Collider*>(c.get()))
-      if (Leaf* leaf = collider->leaf_.Get()) out.push_back({leaf, rel});
+      if (Leaf* leaf = *collider->leaf_) out.push_back({leaf, rel});
   for (GameObject* child : o.Children())
     CollectMembers(*child, Compose(rel, LocalPose(*child)), out, false);
 }

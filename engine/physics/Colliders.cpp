@@ -43,7 +43,7 @@ void Simulation::AddCollider(Collider& collider) {
   leaf->center = collider.center;
   leaf->shape = shapes_.Get(key, points, leaf->shapeHash);
   leaf->slot = static_cast<std::uint32_t>(leaves_.size());
-  collider.leaf_.Set(leaf.get());
+  *collider.leaf_ = leaf.get();
   MarkFresh(*leaf);
   leaves_.push_back(std::move(leaf));
 }
@@ -55,9 +55,9 @@ void Simulation::MarkFresh(Leaf& leaf) {
 }
 
 void Simulation::RemoveCollider(Collider& collider) {
-  Leaf* leaf = collider.leaf_.Get();
+  Leaf* leaf = *collider.leaf_;
   if (!leaf) return;
-  collider.leaf_.Set(nullptr);
+  *collider.leaf_ = nullptr;
   if (leaf->fresh) {
     // It is still listed for its first scan; rather than search the list, re-read everything.
     for (Leaf* l : fresh_) l->fresh = false;

@@ -8,7 +8,7 @@ namespace engine {
 // ---------------------------------------------------------------- components
 
 RigidBody::~RigidBody() {
-  if (!body_.Get()) return;
+  if (!*body_) return;
   if (auto* physics = GetWorld().FindSystem<PhysicsWorld>()) physics->sim_->RemoveBody(*this);
 }
 
@@ -17,7 +17,7 @@ void RigidBody::OnCreate() {
 }
 
 Vec3 RigidBody::Velocity() const {
-  const physics_detail::Body* b = body_.Get();
+  const physics_detail::Body* b = *body_;
   if (b && b->inWorld) return physics_detail::FromBt(b->rb->getLinearVelocity());
   return velocity_;
 }
@@ -27,14 +27,14 @@ void RigidBody::SetVelocity(Vec3 velocity) {
   if (freezePositionY) velocity.y = 0;
   if (freezePositionZ) velocity.z = 0;
   velocity_ = velocity;
-  physics_detail::Body* b = body_.Get();
+  physics_detail::Body* b = *body_;
   if (!b || !b->inWorld) return;
   b->rb->setLinearVelocity(physics_detail::ToBt(velocity));
   b->rb->activate(true);
 }
 
 Collider::~Collider() {
-  if (!leaf_.Get()) return;
+  if (!*leaf_) return;
   if (auto* physics = GetWorld().FindSystem<PhysicsWorld>()) physics->sim_->RemoveCollider(*this);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Fresh.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/core/Math.h"
@@ -23,22 +24,6 @@ struct Leaf;
 struct Body;
 class Simulation;
 
-/// A pointer that a copy does not take, so that a template copy registers on its own.
-template <class T>
-class Link {
- public:
-  Link() = default;
-  /// A copy starts empty.
-  Link(const Link&) {}
-  Link& operator=(const Link&) { return *this; }
-  ~Link() = default;
-  /// The physics world's record, or nullptr while unregistered; valid while registered.
-  T* Get() const { return target_; }
-  void Set(T* target) { target_ = target; }
-
- private:
-  T* target_ = nullptr;
-};
 }  // namespace physics_detail
 
 /// A dynamic body under gravity, made of the colliders on its object and on its descendants (up
@@ -79,7 +64,9 @@ class RigidBody final : public ComponentOf<RigidBody> {
 
  private:
   friend class physics_detail::Simulation;
-  physics_detail::Link<physics_detail::Body> body_;
+  // The physics world's record, or nullptr while unregistered (a copy starts unregistered and
+  // registers on its own).
+  Fresh<physics_detail::Body*> body_;
   Vec3 velocity_;  // kept while the body is outside the physics world
 };
 
@@ -104,7 +91,8 @@ class Collider : public Component {
 
  private:
   friend class physics_detail::Simulation;
-  physics_detail::Link<physics_detail::Leaf> leaf_;
+  // The physics world's record, or nullptr while unregistered (as body_).
+  Fresh<physics_detail::Leaf*> leaf_;
 };
 
 class SphereCollider final : public ComponentOf<SphereCollider, Collider> {
@@ -140,6 +128,7 @@ class ConvexHullCollider final : public ComponentOf<ConvexHullCollider, Collider
 /// object it names is hidden or removed, including by an earlier callback of the same step.
 class PhysicsWorld final : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kPhysics;
   static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 
   /// Made by World::GetSystem; lives as long as the world.

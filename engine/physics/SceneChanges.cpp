@@ -84,7 +84,7 @@ void Simulation::CollectLeaves(GameObject& top, std::vector<Leaf*>& out) {
     stack.pop_back();
     for (const auto& c : o->Components())
       if (auto* collider = dynamic_cast<Collider*>(c.get()))
-        if (Leaf* leaf = collider->leaf_.Get()) out.push_back(leaf);
+        if (Leaf* leaf = *collider->leaf_) out.push_back(leaf);
     for (GameObject* child : o->Children()) stack.push_back(child);
   }
 }

@@ -28,7 +28,7 @@ void Simulation::SetGravity(Vec3 gravity) {
 
 bool Simulation::HasRegisteredBody(const GameObject& o) {
   for (const auto& c : o.Components())
-    if (auto* rb = dynamic_cast<const RigidBody*>(c.get()); rb && rb->body_.Get()) return true;
+    if (auto* rb = dynamic_cast<const RigidBody*>(c.get()); rb && *rb->body_) return true;
   return false;
 }
 

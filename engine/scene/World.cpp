@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Startup.h"
 
 namespace engine {
@@ -58,11 +59,42 @@ World::~World() {
   for (GameObject* o : objects_)
     if (o && !o->parent_) removed_.push_back(o);
   DestroyRemoved();
+  ordered_.clear();
   systems_.clear();
   gCurrent = nullptr;
 }
 
 World* World::Current() { return gCurrent; }
+
+// ---------------------------------------------------------------- systems
+
+void World::SortSystems() const {
+  // Never while hooks run: the loop in progress keeps the order it began with.
+  if (!systemsChanged_ || systemLoops_ > 0) return;
+  std::vector<std::size_t> made(systems_.size());
+  for (std::size_t i = 0; i < made.size(); ++i) made[i] = i;
+  std::stable_sort(made.begin(), made.end(), [this](std::size_t a, std::size_t b) {
+    return systems_[a].phase < systems_[b].phase;
+  });
+  ordered_.clear();
+  for (std::size_t i : made) ordered_.push_back(systems_[i].system.get());
+  systemsChanged_ = false;
+}
+
+const std::vector<System*>& World::Systems() const {
+  SortSystems();
+  return ordered_;
+}
+
+template <class Hook>
+void World::EachSystem(Hook&& hook) {
+  SortSystems();
+  ++systemLoops_;
+  // By index over a list that does not change meanwhile: a system made by a hook (or by the
+  // game code it calls) is sorted in before the next loop.
+  for (std::size_t i = 0, n = ordered_.size(); i < n; ++i) hook(*ordered_[i]);
+  --systemLoops_;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -319,17 +351,23 @@ void World::DeliverPause(bool paused) {
 }
 
 void World::Frame(double realSeconds) {
+  HELIX_ASSERT(!inFrame_, "World::Frame called from inside a frame");
+  inFrame_ = true;
+  // Unlocked however the frame ends, an exception escaping a system's hook included.
+  struct Unlock {
+    bool& locked;
+    ~Unlock() { locked = false; }
+  } unlock{inFrame_};
   startup::Phase phase("world frame");
   // 1. events
   int steps = time_.BeginFrame(realSeconds);
   for (bool paused : platform_.TakePauseReports()) DeliverPause(paused);
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEvents(*this);
+  EachSystem([this](System& s) { s.OnEvents(*this); });
   // 2. start
   StartStep();
   // 3. physics
   for (int i = 0; i < steps; ++i)
-    for (std::size_t s = 0; s < systems_.size(); ++s)
-      systems_[s]->OnFixedStep(*this, Time::kFixedStep);
+    EachSystem([this](System& s) { s.OnFixedStep(*this, Time::kFixedStep); });
   // 4. per-frame (components added during the loop wait for their start step)
   RunList(frameList_, frameShown_, frameShownRevision_, "OnFrame",
           [](Component& c) { c.OnFrame(); });
@@ -337,7 +375,7 @@ void World::Frame(double realSeconds) {
   RunList(afterFrameList_, afterFrameShown_, afterFrameShownRevision_, "OnAfterFrame",
           [](Component& c) { c.OnAfterFrame(); });
   // 6. end of frame: removals, then a requested load
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd(*this);
+  EachSystem([this](System& s) { s.OnFrameEnd(*this); });
   DestroyRemoved();
   if (!pendingScene_.empty()) {
     std::string name;
@@ -467,13 +505,21 @@ bool World::LoadSceneNow(std::string_view name) {
     log_.Error("scene \"" + std::string(name) + "\" is not registered");
     return false;
   }
+  if (inFrame_) {
+#ifndef NDEBUG
+    HELIX_ASSERT(!inFrame_, "LoadSceneNow during a frame would free its caller; LoadScene waits for the frame's end");
+#endif
+    log_.Error("scene \"" + std::string(name) + "\" asked to load at once during a frame; it loads at the frame's end");
+    pendingScene_ = name;
+    return true;
+  }
   DoLoad(std::string(name));
   return true;
 }
 
 void World::DoLoad(const std::string& name) {
   startup::Phase phase("scene", name);
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnload(*this);
+  EachSystem([this](System& s) { s.OnSceneUnload(*this); });
   for (GameObject* o : objects_)
     if (o && !o->parent_ && !o->kept_) Remove(*o);
   DestroyRemoved();

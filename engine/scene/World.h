@@ -145,36 +145,48 @@ class World {
   /// caller's operation still runs). An unknown name is an error line and nothing else.
   void LoadScene(std::string_view name);
   void LoadScene(int buildIndex);
-  /// Loads a scene at once (start-up, tests). False when no such scene is registered.
+  /// Loads a scene at once (start-up, tests). False when no such scene is registered. Outside a
+  /// frame only: from inside one it would free the very callback that asked, so a debug build
+  /// stops with a message and a release build loads it at the frame's end, as LoadScene() does
+  /// (with an error line).
   bool LoadSceneNow(std::string_view name);
   const std::string& SceneName() const { return sceneName_; }
   int SceneBuildIndex() const { return sceneIndex_; }
   bool HasScene(std::string_view name) const;
 
   // ---- the frame ----
-  /// Runs one frame of `realSeconds` (the headless backend passes exactly 1/60).
+  /// Runs one frame of `realSeconds` (the headless backend passes exactly 1/60). The world is
+  /// locked while it runs: a frame run from inside one stops the program with a message.
   void Frame(double realSeconds);
+  /// True while a frame runs (its callbacks, systems and end included).
+  bool InFrame() const { return inFrame_; }
   /// Frames begun so far.
   long long FrameNumber() const { return time_.FrameCount(); }
 
   // ---- systems ----
-  /// The system of type T, made on first use; lives as long as the world.
+  /// The system of type T, made on first use (the game host makes the engine's with the world);
+  /// lives as long as the world. Its hooks run in its phase (T::kPhase) within each step, from
+  /// the step after it was made.
   template <class T>
   T& GetSystem() {
     auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second].system);
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
     systemIndex_.emplace(std::type_index(typeid(T)), systems_.size());
-    systems_.push_back(std::move(owned));
+    systems_.push_back({std::move(owned), T::kPhase});
+    systemsChanged_ = true;
     return ref;
   }
   /// The system of type T if it exists, else nullptr.
   template <class T>
   T* FindSystem() const {
     auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].system.get());
   }
+  /// Every system, in the order their hooks run within a step (by phase, then as they were
+  /// made); valid until a system is made.
+  const std::vector<System*>& Systems() const;
 
   /// Runs `fn` as a callback of `component`: an exception escaping it becomes an error line
   /// naming the object and the component, and the frame goes on.
@@ -272,6 +284,7 @@ class World {
   std::uint64_t id_ = 0;
   mutable std::size_t journalSealed_ = 0;  // records before it have been read: never merged into
   int batchDepth_ = 0;
+  bool inFrame_ = false;
 
   struct SceneEntry {
     std::string name;
@@ -283,8 +296,20 @@ class World {
   int sceneIndex_ = -1;
   std::string pendingScene_;
 
-  std::vector<std::unique_ptr<System>> systems_;
+  struct SystemEntry {
+    std::unique_ptr<System> system;
+    SystemPhase phase;
+  };
+  /// Runs `hook` on every system in phase order; a system made meanwhile waits for the next.
+  template <class Hook>
+  void EachSystem(Hook&& hook);
+  void SortSystems() const;
+
+  std::vector<SystemEntry> systems_;  // as they were made
   std::unordered_map<std::type_index, std::size_t> systemIndex_;
+  mutable std::vector<System*> ordered_;  // by phase, then as they were made
+  mutable bool systemsChanged_ = false;
+  int systemLoops_ = 0;  // hooks running now
 };
 
 }  // namespace engine

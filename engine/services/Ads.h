@@ -21,6 +21,7 @@ class GameObject;
 
 class AdSystem : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kServices;
   /// The face of a placeholder banner card, inside its frame.
   static constexpr Color kCardColor{0.96f, 0.96f, 0.94f, 1};
   /// The card's frame.

@@ -13,6 +13,7 @@ namespace engine {
 
 class GamesServices final : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kServiceResults;
   /// Made by World::GetSystem; lives as long as the world (and so across scene loads).
   explicit GamesServices(World& world) : world_(world) {}
 

@@ -111,7 +111,6 @@ void ServiceScreens::Open(std::string_view which, std::string_view title, std::s
   if (auto* ui = w.FindSystem<UiSystem>(); ui && ui->RightToLeft()) MirrorTree(root);
   root_ = root;
   which_ = which;
-  openedInFrame_ = w.FrameNumber();
 }
 
 void ServiceScreens::Close() {
@@ -126,7 +125,7 @@ std::string ServiceScreens::Shown() const {
 }
 
 void ServiceScreens::OnEvents(World& world) {
-  if (Shown().empty() || openedInFrame_ >= world.FrameNumber()) return;
+  if (Shown().empty()) return;
   Input& input = world.GetInput();
   if (!input.BackReleased()) return;
   input.ConsumeBack();

@@ -23,6 +23,7 @@ struct ServiceScreenWords {
 
 class ServiceScreens final : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kServiceScreens;
   /// Draw layer of the screens: above every scene's widgets and the banners.
   static constexpr int kLayer = kOverBannersLayer;
   /// The close button's operation, for scripts (`press CloseServicesScreen`).
@@ -48,15 +49,15 @@ class ServiceScreens final : public System {
   /// The open screen's name ("achievements", "leaderboards", "leaderboard:<id>"), "" when none.
   std::string Shown() const;
 
-  /// Frame step 1: the back key closes a screen that was open before this frame, and goes no
-  /// further.
+  /// Frame step 1, before the interface (SystemPhase::kServiceScreens): the back key closes the
+  /// open screen, and goes no further. A screen opened later in a frame waits for the next
+  /// frame's key.
   void OnEvents(World& world) override;
 
  private:
   World& world_;
   Handle<GameObject> root_;
   std::string which_;
-  long long openedInFrame_ = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Motion::OnCreate() { GetWorld().GetSystem<MotionSystem>(); }
+void Motion::OnCreate() {
+  GetWorld().GetSystem<MotionSystem>();
+}
 
 void Motion::Rest() {
   pose = {};
@@ -67,7 +69,8 @@ Placement PlacementOf(const Widget& widget) {
       out.tx = out.tx * s + ox;
       out.ty = out.ty * s + oy;
       out.s *= s;
-      if (out.clipped) out.clip = {out.clip.x * s + ox, out.clip.y * s + oy, out.clip.w * s, out.clip.h * s};
+      if (out.clipped)
+        out.clip = {out.clip.x * s + ox, out.clip.y * s + oy, out.clip.w * s, out.clip.h * s};
     }
     out.alpha *= std::clamp(p.alpha, 0.0f, 1.0f);
   }

@@ -29,7 +29,8 @@ bool IsWholeFrame(const Rect& r) {
 // pop grows from.
 void Extent(const GameObject& object, bool& any, Rect& box) {
   for (const auto& c : object.Components())
-    if (const auto* w = dynamic_cast<const Widget*>(c.get()); w && !IsWholeFrame(w->rect) && w->rect.w > 0) {
+    if (const auto* w = dynamic_cast<const Widget*>(c.get());
+        w && !IsWholeFrame(w->rect) && w->rect.w > 0) {
       if (!any) {
         box = w->rect;
         any = true;
@@ -79,13 +80,21 @@ void Entrance::OnCreate() {
   MotionOf(Object()).childrenMoveOnly = overShade;
 }
 
-void CountUp::OnCreate() { MotionOf(Object()); }
+void CountUp::OnCreate() {
+  MotionOf(Object());
+}
 
-void Punch::OnCreate() { MotionOf(Object()); }
+void Punch::OnCreate() {
+  MotionOf(Object());
+}
 
-void Confetti::OnCreate() { GetWorld().GetSystem<MotionSystem>(); }
+void Confetti::OnCreate() {
+  GetWorld().GetSystem<MotionSystem>();
+}
 
-bool MotionSystem::Busy() const { return busy_; }
+bool MotionSystem::Busy() const {
+  return busy_;
+}
 
 void MotionSystem::OnSceneUnload(World& /*world*/) {
   shown_.clear();
@@ -171,7 +180,8 @@ void MotionSystem::StepEntrances(float dt) {
   std::vector<Entrance*> now;
   entrances_.Shown(world_, now);
   auto wasShown = [this](const Entrance* e) {
-    return std::any_of(shown_.begin(), shown_.end(), [e](const Handle<Entrance>& h) { return h.Get() == e; });
+    return std::any_of(shown_.begin(), shown_.end(),
+                       [e](const Handle<Entrance>& h) { return h.Get() == e; });
   };
   for (Entrance* e : now)
     if (!wasShown(e)) Enter(*e);
@@ -223,7 +233,8 @@ void MotionSystem::StepSprings(float dt) {
   const UiSystem* ui = world_.FindSystem<UiSystem>();
   Button* pressed = ui ? ui->PressedButton() : nullptr;
   if (pressed && !reduced_ &&
-      std::none_of(springs_.begin(), springs_.end(), [pressed](const Spring& s) { return s.button.Get() == pressed; })) {
+      std::none_of(springs_.begin(), springs_.end(),
+                   [pressed](const Spring& s) { return s.button.Get() == pressed; })) {
     Motion& motion = MotionOf(pressed->Object());
     motion.pivotX = pressed->rect.CenterX();
     motion.pivotY = pressed->rect.CenterY();
@@ -240,7 +251,8 @@ void MotionSystem::StepSprings(float dt) {
     }
     s.age += dt;
     if (s.held) {
-      motion.pose.scale = s.from + (kHeldScale - s.from) * Eased(Ease::kOutCubic, s.age / kHoldSeconds);
+      motion.pose.scale =
+          s.from + (kHeldScale - s.from) * Eased(Ease::kOutCubic, s.age / kHoldSeconds);
     } else if (s.age >= kSpringSeconds) {
       motion.pose.scale = 1;
       return true;
@@ -284,7 +296,9 @@ void MotionSystem::StepCounts(float dt) {
       continue;
     }
     float share = Eased(Ease::kOutCubic, (c->age_ - c->delay) / std::max(c->duration, 1e-3f));
-    c->shown_ = c->from_ + static_cast<long long>(std::floor(static_cast<double>(c->to_ - c->from_) * static_cast<double>(share)));
+    c->shown_ =
+        c->from_ + static_cast<long long>(std::floor(static_cast<double>(c->to_ - c->from_) *
+                                                     static_cast<double>(share)));
     motion.showsText = true;
     motion.shownText = std::to_string(c->shown_);
     busy_ = true;
@@ -319,7 +333,8 @@ void MotionSystem::StepPunches(float dt) {
       continue;
     }
     // Up quickly, down gently.
-    float swell = t < 0.25f ? Eased(Ease::kOutCubic, t / 0.25f) : 1 - Eased(Ease::kInOutCubic, (t - 0.25f) / 0.75f);
+    float swell = t < 0.25f ? Eased(Ease::kOutCubic, t / 0.25f)
+                            : 1 - Eased(Ease::kInOutCubic, (t - 0.25f) / 0.75f);
     motion.pose.scale = 1 + p->amount * swell;
     busy_ = true;
   }

@@ -119,6 +119,7 @@ class Confetti : public ComponentOf<Confetti, Widget> {
 
 class MotionSystem final : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kMotion;
   /// Made by World::GetSystem; lives as long as the world.
   explicit MotionSystem(World& world) : world_(world) {}
 

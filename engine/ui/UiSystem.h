@@ -13,6 +13,7 @@ class World;
 
 class UiSystem : public System {
  public:
+  static constexpr SystemPhase kPhase = SystemPhase::kInterface;
   explicit UiSystem(World& world) : world_(world) {}
 
   void OnEvents(World& world) override;

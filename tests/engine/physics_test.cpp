@@ -301,13 +301,15 @@ const DeliveryCase kDeliveryCases[] = {
      "ball",
      [](World& w, GameObject& self, GameObject&) { w.Remove(self); },
      {"left~ball", "ball~left"}},
-    {"TheFirstReceiverLoadsAnEmptySceneAtOnce",
+    {"TheFirstReceiverAsksForASceneLoad",
      "left",
      [](World& w, GameObject&, GameObject&) {
        w.RegisterScene("Empty", 0, [](World&) {});
-       w.LoadSceneNow("Empty");
+       w.LoadScene("Empty");
      },
-     {"left~ball"}},
+     // The load waits for the frame's end (the world is locked during a frame), so the step's
+     // other reports still come; then everything goes with the old scene.
+     {"left~ball", "ball~left", "right~ball", "ball~right"}},
     {"AThrowingCallbackIsLoggedAndTheRestStillComes",
      "left",
      [](World&, GameObject&, GameObject&) { throw std::runtime_error("boom"); },

@@ -69,6 +69,17 @@ class BackKeyWindowTest : public XServerTest {
     ASSERT_EQ(r.exitCode, 0) << "xdotool " << args << ": " << r.errors;
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
   }
+  // Frames until `name` is shown (or hidden) as wanted, for at most two seconds: a loaded X
+  // server delivers an event some frames late. False when the game ended.
+  bool StepsUntil(const char* name, bool shown) {
+    auto start = std::chrono::steady_clock::now();
+    while (Shown(name) != shown &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+      if (!window_->Step()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
   bool Shown(const char* name) {
     engine::GameObject* o = host_->GetWorld().FindByName(name);
     return o && o->ActiveInHierarchy();
@@ -92,11 +103,11 @@ TEST_F(BackKeyWindowTest, EscapeAndTheMouseBackButtonWorkTheGameScreenAsAPhonesB
   Focus();
   ASSERT_FALSE(Shown("StopObj"));
   Xdo("key Escape");
-  ASSERT_TRUE(Steps(3));
+  ASSERT_TRUE(StepsUntil("StopObj", true));
   EXPECT_TRUE(Shown("StopObj")) << "Escape did not open the pause panel";
   EXPECT_EQ(host_->GetWorld().GetTime().Scale(), 0);
   Xdo("click 8");  // the X server's button 8: the mouse's back button
-  ASSERT_TRUE(Steps(3));
+  ASSERT_TRUE(StepsUntil("StopObj", false));
   EXPECT_FALSE(Shown("StopObj")) << "the mouse's back button did not close the pause panel";
   EXPECT_EQ(host_->GetWorld().GetTime().Scale(), 1);
 }
@@ -105,9 +116,10 @@ TEST_F(BackKeyWindowTest, OnTheMenuTheBackKeyAsksBeforeLeavingAndNeverQuits) {
   Launch("MainScene");
   Focus();
   Xdo("key Escape");
-  EXPECT_TRUE(Steps(3)) << "the game ended on a back key";
+  EXPECT_TRUE(StepsUntil("EscapeExitPannel", true)) << "the game ended on a back key";
   EXPECT_TRUE(Shown("EscapeExitPannel"));
   Xdo("key Escape");
+  EXPECT_TRUE(StepsUntil("EscapeExitPannel", false)) << "the game ended on a back key";
   EXPECT_TRUE(Steps(3)) << "the game ended on a back key";
   EXPECT_FALSE(Shown("EscapeExitPannel"));
   EXPECT_FALSE(host_->GetWorld().GetPlatform().QuitRequested());

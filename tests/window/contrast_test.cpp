@@ -73,7 +73,8 @@ class ContrastTest : public RenderTest {
   /// What a tap on the first shown button bound to `operation` does, and the time it takes to
   /// come to rest.
   void Press(const std::string& operation) {
-    EXPECT_TRUE(testing_support::Press(*world_, operation)) << "no shown button calls " << operation;
+    EXPECT_TRUE(testing_support::Press(*world_, operation))
+        << "no shown button calls " << operation;
     Settle();
   }
   /// Long enough for whatever comes onto the screen to have come to rest (confetti included).
@@ -115,9 +116,10 @@ class ContrastTest : public RenderTest {
         const auto* image = dynamic_cast<const engine::Image*>(order[j]);
         if (!image || image->color.a <= 0) continue;
         const engine::Rect& r = image->rect;
-        covered = (r.w >= engine::kReferenceWidth && r.h >= engine::kReferenceHeight) ||
-                  (image->color.a >= 1 && r.Contains(label->rect.CenterX(), label->rect.CenterY()) &&
-                   !IsWithin(image->Object(), label->Object()));
+        covered =
+            (r.w >= engine::kReferenceWidth && r.h >= engine::kReferenceHeight) ||
+            (image->color.a >= 1 && r.Contains(label->rect.CenterX(), label->rect.CenterY()) &&
+             !IsWithin(image->Object(), label->Object()));
       }
       if (covered) continue;
       bool dimmed = false;
@@ -176,7 +178,8 @@ class ContrastTest : public RenderTest {
       if (contrast < needed) {
         std::ostringstream s;
         s.precision(3);
-        s << what << " on " << l.face->Object().Name() << ": " << contrast << ":1, needs " << needed;
+        s << what << " on " << l.face->Object().Name() << ": " << contrast << ":1, needs "
+          << needed;
         out.problems.push_back(s.str());
       }
     }

@@ -27,7 +27,9 @@ struct MotionCase {
   std::function<void(engine::World&)> open;  ///< what brings the panel on (or takes it away)
 };
 
-void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MotionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::function<void(engine::World&)> Tap(std::string operation) {
   return [operation](engine::World& w) { ASSERT_TRUE(Press(w, operation)) << operation; };
@@ -40,7 +42,10 @@ const MotionCase kCases[] = {
     {"MenuQuestion", "GameScene", {"StopPannel"}, Tap("MainMenuBtn")},
     {"GameHelp", "GameScene", {"StopPannel"}, Tap("HelpButton")},
     {"GameOver", "GameScene", {}, [](engine::World&) { helix::GameManager3::gameOver = true; }},
-    {"LevelComplete", "GameScene", {}, [](engine::World&) { helix::GameManager3::levelCompleted = true; }},
+    {"LevelComplete",
+     "GameScene",
+     {},
+     [](engine::World&) { helix::GameManager3::levelCompleted = true; }},
     {"MenuHelp", "MainScene", {}, Tap("MainHelpButton")},
     {"Languages", "MainScene", {}, Tap("LANGUAGEPannelOpen")},
     {"LanguageQuestion", "MainScene", {"LANGUAGEPannelOpen"}, Tap("GERMANLANGUAGE")},
@@ -48,7 +53,9 @@ const MotionCase kCases[] = {
     {"GamesServicesClosing", "MainScene", {"GooglePannelOpen"}, Tap("GooglePannelExit")},
     {"Achievements", "MainScene", {"GooglePannelOpen"}, Tap("ShowAchievementUI")},
     {"ExitQuestion", "MainScene", {}, Tap("ExitButton")},
-    {"TiltClear", "TiltScene", {},
+    {"TiltClear",
+     "TiltScene",
+     {},
      [](engine::World& w) { w.FindByName("GameClear")->SetActive(true); }},
 };
 
@@ -86,7 +93,8 @@ class MotionTest : public RenderTest, public ::testing::WithParamInterface<Motio
   }
   void Keep(const Picture& pic, const std::string& name) {
     if (const char* folder = std::getenv("HELIX_TEST_PICTURES"))
-      engine::WritePng(std::string(folder) + "/motion-" + name + ".png", pic.width, pic.height, pic.rgb);
+      engine::WritePng(std::string(folder) + "/motion-" + name + ".png", pic.width, pic.height,
+                       pic.rgb);
   }
 };
 
@@ -100,10 +108,12 @@ TEST_P(MotionTest, ComesOnWithMotionAndRestsWhereACutPutsIt) {
   const int pixels = moving.rest.width * moving.rest.height;
   // Comes on: the first frames are not yet what the cut shows, and each is a step on the way.
   for (int i = 1; i < 6; ++i) {
-    EXPECT_GT(Differing(moving.coming[static_cast<std::size_t>(i)], cut.coming[static_cast<std::size_t>(i)]),
+    EXPECT_GT(Differing(moving.coming[static_cast<std::size_t>(i)],
+                        cut.coming[static_cast<std::size_t>(i)]),
               pixels / 200)
         << "frame " << i << " already shows the panel at rest";
-    EXPECT_GT(Differing(moving.coming[static_cast<std::size_t>(i)], moving.coming[static_cast<std::size_t>(i - 1)]),
+    EXPECT_GT(Differing(moving.coming[static_cast<std::size_t>(i)],
+                        moving.coming[static_cast<std::size_t>(i - 1)]),
               pixels / 400)
         << "nothing moves between frames " << i - 1 << " and " << i;
   }
@@ -112,7 +122,9 @@ TEST_P(MotionTest, ComesOnWithMotionAndRestsWhereACutPutsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, MotionTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<MotionCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<MotionCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace testing_support
