@@ -74,7 +74,7 @@ void RunSystem::OnEvents(engine::World& world) {
   } else if (mode_ == Mode::kReplaying) {
     engine::Input& input = world.GetInput();
     if (firstFrame_) GameManager3::currentLevelIndex = replay_.level;
-    if (world.GetPlatform().IsAndroid() && input.BackReleased()) {
+    if (world.GetPlatform().HasBackKey() && input.BackReleased()) {
       // The back key leaves the replay; nothing after this sees it.
       input.ConsumeBack();
       LeaveReplay();
