@@ -327,7 +327,10 @@ void BuildGameScene(engine::World& world) {
   for (const RingDesign& design : RingDesigns())
     builder.helixRings.emplace_back(BuildRingTemplate(world, design, materials));
   auto& column = world.CreateObject("Column", &tower);
-  column.AddComponent<engine::MeshRenderer>().sharedMaterial = materials.column;
+  auto& columnLook = column.AddComponent<engine::MeshRenderer>();
+  columnLook.sharedMaterial = materials.column;
+  // It stands inside every ring: in front of the far half of each and behind the near half.
+  columnLook.depthFirst = true;
   auto& sizing = column.AddComponent<TowerColumn>();
   sizing.ringDistance = kRingDistance;
   sizing.radius = kColumnRadius;

@@ -54,6 +54,7 @@ void PlaceMenuTower(engine::World& world, engine::GameObject& canvas) {
   auto& columnLook = column.AddComponent<engine::MeshRenderer>();
   columnLook.mesh = engine::meshes::Cylinder(kColumnRadius, height, 24);
   columnLook.sharedMaterial = materials.column;
+  columnLook.depthFirst = true;  // inside the rings, as in play
   tower.AddComponent<SlowSpin>();
   world.Instantiate(tower, {0, 0, 0}, engine::Quat{});
 

@@ -29,6 +29,7 @@ std::string TowerPart(const engine::MeshRenderer& renderer) {
 struct Sum {
   double fragments = 0, pixels = 0;
   bool saturated = false;
+  bool depthOnly = false;
 };
 
 // The frames of one screen: sums per part, in the order first drawn.
@@ -47,6 +48,7 @@ struct Phase {
       s.fragments += static_cast<double>(p.fragments);
       s.pixels += static_cast<double>(p.pixels);
       s.saturated = s.saturated || p.saturated;
+      s.depthOnly = p.depthOnly;
     }
     total.fragments += static_cast<double>(report.fragments);
     total.pixels += static_cast<double>(report.pixels);
@@ -64,8 +66,12 @@ struct Phase {
                   100 * pixels / frameArea, pixels > 0 ? fragments / pixels : 0.0,
                   s.saturated ? "  (some pixels over 255 layers: counted as 255)" : "");
     };
-    for (const std::string& name : order) line(name, sums.at(name));
+    for (const std::string& name : order)
+      if (!sums.at(name).depthOnly) line(name, sums.at(name));
     line("all", total);
+    // A pass that only writes depth costs a fraction of a shaded one: apart, not in "all".
+    for (const std::string& name : order)
+      if (sums.at(name).depthOnly) line(name + " (not shaded)", sums.at(name));
   }
 };
 

@@ -15,7 +15,8 @@ MaterialRef MakeMaterial(std::string name, Color color, SurfacePattern pattern) 
 }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : ComponentOf<MeshRenderer>(other), mesh(other.mesh), sharedMaterial(other.sharedMaterial) {}
+    : ComponentOf<MeshRenderer>(other), mesh(other.mesh), sharedMaterial(other.sharedMaterial),
+      depthFirst(other.depthFirst) {}
 
 Material* MeshRenderer::GetMaterial() {
   if (!instance_ && sharedMaterial) {

@@ -39,6 +39,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   Mesh mesh;
   /// The shared asset, as set in the scene.
   MaterialRef sharedMaterial;
+  /// Lays its depth down before the solid meshes are shaded, so that nothing it hides is shaded,
+  /// and is itself shaded only where it shows: for a large solid mesh standing among others that
+  /// it partly hides and that partly hide it (a tower's column inside its rings). Costs a pass
+  /// over its area that writes depth only; the picture is the same either way.
+  bool depthFirst = false;
 
   /// This renderer's own copy of its material, made on first use and named after the asset with
   /// " (Instance)" appended; null when there is no material. Valid while the renderer lives.

@@ -1,6 +1,7 @@
 // The overdraw count in a real window: each part of a frame counted where it is shaded, the sky
-// only where nothing covers it, nothing under an opaque face shaded twice, and a shade over the
-// whole frame folded into the colours under it rather than drawn.
+// only where nothing covers it, a mesh drawn depth first and what it hides shaded once, nothing
+// under an opaque face shaded twice, and a shade over the whole frame folded into the colours
+// under it rather than drawn.
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
@@ -22,12 +23,14 @@ void AddCamera(engine::World& world) {
   camera.backgroundBottom = {0.9f, 0.8f, 0.6f, 1};
 }
 
-void AddBox(engine::World& world, const char* material, Vec3 position, Vec3 size) {
+engine::MeshRenderer& AddBox(engine::World& world, const char* material, Vec3 position,
+                             Vec3 size) {
   auto& o = world.CreateObject(material);
   o.SetPosition(position);
   auto& r = o.AddComponent<engine::MeshRenderer>();
   r.mesh = engine::meshes::Box(size);
   r.sharedMaterial = engine::MakeMaterial(material, {0.9f, 0.3f, 0.2f, 1});
+  return r;
 }
 
 engine::Image& AddImage(engine::World& world, const char* name, engine::Rect rect, Color color,
@@ -67,6 +70,48 @@ TEST_F(RenderTest, TheSkyIsShadedOnlyWhereNoSolidMeshCoversIt) {
   EXPECT_EQ(Pixels(report, "sky"), kFrame - near - far);
   EXPECT_EQ(report.fragments, kFrame);
   EXPECT_EQ(report.pixels, kFrame);
+}
+
+TEST_F(RenderTest, AMeshDrawnDepthFirstIsShadedOnlyWhereItShowsAndHidesWhatIsBehindIt) {
+  AddCamera(*world_);
+  // One batch of two boxes, one in front of the pillar and one behind it, each partly: drawn
+  // nearest first, the batch comes before the pillar, and its far box would be shaded where the
+  // pillar then covers it.
+  engine::Mesh block = engine::meshes::Box({2, 2, 2});
+  auto material = engine::MakeMaterial("Ring", {0.2f, 0.5f, 0.9f, 1});
+  for (Vec3 at : {Vec3{1.2f, 0, 6}, Vec3{-1.2f, 0.5f, 14}}) {
+    auto& o = world_->CreateObject("Ring");
+    o.SetPosition(at);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = block;
+    r.sharedMaterial = material;
+  }
+  engine::MeshRenderer& pillar = AddBox(*world_, "Pillar", {0, 0, 10}, {1.5f, 8, 1.5f});
+  Picture before = Draw();
+  engine::OverdrawReport plain = renderer_->MeasureOverdraw(*world_, kWidth, kHeight);
+  ASSERT_EQ(plain.width, kWidth);
+  ASSERT_GT(plain.fragments, plain.pixels + 1000) << "the case no longer shows the fault";
+
+  pillar.depthFirst = true;
+  Picture after = Draw();
+  // The same picture to the last bit.
+  int differing = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x)
+      if (!Near(after.At(x, y), before.At(x, y), 0) && differing++ < 5)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(before.At(x, y)) << " became "
+                      << Describe(after.At(x, y));
+  EXPECT_EQ(differing, 0);
+  engine::OverdrawReport report = renderer_->MeasureOverdraw(*world_, kWidth, kHeight);
+  EXPECT_EQ(Fragments(report, "Ring"), Pixels(report, "Ring"));
+  EXPECT_EQ(Fragments(report, "Pillar"), Pixels(report, "Pillar"));
+  EXPECT_EQ(report.fragments, kFrame);
+  EXPECT_EQ(report.pixels, kFrame);
+  // The depth pass is counted apart: it covers the pillar's whole outline, hidden parts too.
+  const engine::OverdrawPart* depth = report.Find(engine::OverdrawCounter::kDepthOnly);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_TRUE(depth->depthOnly);
+  EXPECT_GT(depth->pixels, Pixels(report, "Pillar"));
 }
 
 TEST_F(RenderTest, UnderAnOpaqueButtonFaceNothingIsShadedTwice) {

@@ -137,18 +137,20 @@ OverdrawReport GlRenderer::MeasureOverdraw(World& world, int width, int height,
       if (report.parts.size() <= index) report.parts.resize(index + 1);
       OverdrawPart& part = report.parts[index];
       part.name = counter.Parts()[index];
+      part.depthOnly = part.name == OverdrawCounter::kDepthOnly;
       for (std::size_t i = 0; i < pixelCount; ++i) {
         std::uint8_t n = counts[i * 4 + c];
         part.fragments += n;
         part.pixels += n > 0;
         part.saturated = part.saturated || n == 255;
-        layers[i] = static_cast<std::uint16_t>(layers[i] + n);
+        if (!part.depthOnly) layers[i] = static_cast<std::uint16_t>(layers[i] + n);
       }
     }
   }
   report.width = complete ? width : 0;
   report.height = complete ? height : 0;
-  for (const OverdrawPart& p : report.parts) report.fragments += p.fragments;
+  for (const OverdrawPart& p : report.parts)
+    if (!p.depthOnly) report.fragments += p.fragments;
   for (std::uint16_t n : layers) report.pixels += n > 0;
   stats_ = kept;  // the figures stay those of the last real frame
 

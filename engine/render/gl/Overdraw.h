@@ -27,14 +27,17 @@ struct OverdrawPart {
   std::uint64_t fragments = 0;  ///< fragments shaded (passing the depth test where there is one)
   std::uint64_t pixels = 0;     ///< pixels of the frame it shaded at least once
   bool saturated = false;       ///< some pixel was shaded 255 times or more (counts stop there)
+  /// A pass that writes depth and shades nothing (see MeshRenderer::depthFirst): its fragments
+  /// are counted here but left out of the report's totals.
+  bool depthOnly = false;
 };
 
 /// The overdraw of one frame of `width` × `height` pixels.
 struct OverdrawReport {
   int width = 0, height = 0;
   std::vector<OverdrawPart> parts;  ///< in the order first drawn
-  std::uint64_t fragments = 0;      ///< all parts together
-  std::uint64_t pixels = 0;         ///< pixels any part shaded
+  std::uint64_t fragments = 0;      ///< all shaded parts together
+  std::uint64_t pixels = 0;         ///< pixels any shaded part shaded
   /// Fragments per pixel of the frame (average layers per pixel), of one part or of all.
   double Layers(std::uint64_t count) const {
     return width > 0 && height > 0
@@ -61,6 +64,8 @@ class OverdrawCounter {
   static constexpr std::string_view kShapes = "interface shapes";
   static constexpr std::string_view kTexts = "text and icons";
   static constexpr std::string_view kBanners = "banners";
+  /// Depth laid down before the meshes are shaded (see OverdrawPart::depthOnly).
+  static constexpr std::string_view kDepthOnly = "depth only";
 
   /// Meshes are told apart by `meshPart` (by material name when empty).
   explicit OverdrawCounter(OverdrawMeshPart meshPart) : meshPart_(std::move(meshPart)) {}

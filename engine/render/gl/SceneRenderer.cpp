@@ -216,16 +216,19 @@ void SceneRenderer::CollectMeshes(const Mat4& viewProjection, Vec3 eye) {
       continue;
     }
     bool transparent = material->color.a < 1;
+    bool depthFirst = r->depthFirst && !transparent;
     int pattern = material->pattern == SurfacePattern::kStripes  ? 1
                   : material->pattern == SurfacePattern::kChecks ? 2
                                                                  : 0;
     if (!last || last->mesh != gpu || last->transparent != transparent ||
-        last->pattern != pattern) {
+        last->depthFirst != depthFirst || last->pattern != pattern) {
       last = nullptr;
       for (Batch& b : batches_)
-        if (b.mesh == gpu && b.transparent == transparent && b.pattern == pattern) last = &b;
+        if (b.mesh == gpu && b.transparent == transparent && b.depthFirst == depthFirst &&
+            b.pattern == pattern)
+          last = &b;
       if (!last) {
-        batches_.push_back(Batch{gpu, transparent, pattern, {}, {}, 0});
+        batches_.push_back(Batch{gpu, transparent, depthFirst, pattern, {}, {}, 0});
         last = &batches_.back();
       }
     }
@@ -270,22 +273,62 @@ void SceneRenderer::DrawBatches(bool transparent, RenderStats& stats) {
       program.Use();
       used = &program;
     }
-    glBindVertexArray(b.mesh->vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)),
-                 b.instances.data(), GL_STREAM_DRAW);
-    constexpr std::size_t stride = sizeof(MeshInstance);
-    SetInstanceAttribute(2, 3, stride, offsetof(MeshInstance, position));
-    SetInstanceAttribute(3, 4, stride, offsetof(MeshInstance, rotation));
-    SetInstanceAttribute(4, 4, stride, offsetof(MeshInstance, color));
-    SetInstanceAttribute(5, 2, stride, offsetof(MeshInstance, params));
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType, gl::Offset(0),
-                            static_cast<GLsizei>(b.instances.size()));
+    if (b.depthFirst && depthLaid_) glDepthFunc(GL_LEQUAL);
+    DrawInstances(b, b.instances.data(), b.instances.size());
+    glDepthFunc(GL_LESS);
     ++stats.drawCalls;
     ++stats.meshBatches;
     stats.meshInstances += static_cast<int>(b.instances.size());
   }
+}
+
+void SceneRenderer::DrawInstances(const Batch& batch, const MeshInstance* instances,
+                                  std::size_t count) {
+  glBindVertexArray(batch.mesh->vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances,
+               GL_STREAM_DRAW);
+  constexpr std::size_t stride = sizeof(MeshInstance);
+  SetInstanceAttribute(2, 3, stride, offsetof(MeshInstance, position));
+  SetInstanceAttribute(3, 4, stride, offsetof(MeshInstance, rotation));
+  SetInstanceAttribute(4, 4, stride, offsetof(MeshInstance, color));
+  SetInstanceAttribute(5, 2, stride, offsetof(MeshInstance, params));
+  glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, batch.mesh->indexType,
+                          gl::Offset(0), static_cast<GLsizei>(count));
+}
+
+void SceneRenderer::DrawDepthFirst(RenderStats& stats) {
+  // The solid batches go nearest first, but one draw call holds a whole batch: the rings in front
+  // of the column and those behind it come together, so the column drawn either before or after
+  // them is shaded twice somewhere. With its depth laid down first, what it hides fails the depth
+  // test, and its own shading ("less or equal", the same program on the same triangles) passes
+  // exactly where nothing nearer is. Not in the first frame, which draws the same picture without
+  // setting the pass up.
+  depthLaid_ = false;
+  if (!drawnBefore_) return;
+  // Counting adds the pass up as a part of its own, which writes depth but shades nothing.
+  if (!counter_) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  const GlProgram* used = nullptr;
+  for (const Batch& b : batches_) {
+    if (!b.depthFirst || b.instances.empty() || !Ready(b.pattern)) continue;
+    if (const GlProgram& program = MeshProgram(b.pattern); &program != used) {
+      program.Use();
+      used = &program;
+    }
+    if (counter_) {
+      Color c = counter_->Of(OverdrawCounter::kDepthOnly);
+      sorted_ = b.instances;
+      for (MeshInstance& in : sorted_) {
+        in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+      }
+      DrawInstances(b, sorted_.data(), sorted_.size());
+    } else {
+      DrawInstances(b, b.instances.data(), b.instances.size());
+    }
+    ++stats.drawCalls;
+    depthLaid_ = true;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void SceneRenderer::DrawParticles(const Mat4& viewProjection, Quat cameraRotation,
@@ -448,6 +491,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
     glUniform2f(mesh.Uniform("uFog"), farPlane * 0.4f, farPlane);
     SetTint(mesh, tint_);
   }
+  DrawDepthFirst(stats);
   DrawBatches(false, stats);
   DrawBackground(top, bottom, stats);
   glEnable(GL_CULL_FACE);
@@ -458,6 +502,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   DrawRibbons(world, viewProjection, eyePosition, stats);
   DrawParticles(viewProjection, eyeRotation, stats);
   glBindVertexArray(0);
+  drawnBefore_ = true;
 }
 
 }  // namespace engine

@@ -51,6 +51,7 @@ class SceneRenderer {
   struct Batch {
     const GpuMesh* mesh = nullptr;
     bool transparent = false;
+    bool depthFirst = false;  // solid, its depth laid down before any solid mesh is shaded
     int pattern = 0;
     std::vector<MeshInstance> instances;
     std::vector<float> distances;  // from the eye, one per instance
@@ -70,6 +71,10 @@ class SceneRenderer {
   void CollectMeshes(const Mat4& viewProjection, Vec3 eye);
   void SortNearestFirst();
   void DrawBatches(bool transparent, RenderStats& stats);
+  // Uploads `count` instances and draws `batch`'s mesh with them in the program in use.
+  void DrawInstances(const Batch& batch, const MeshInstance* instances, std::size_t count);
+  // The depth of the batches marked depth-first, before any solid mesh is shaded.
+  void DrawDepthFirst(RenderStats& stats);
   void DrawParticles(const Mat4& viewProjection, Quat cameraRotation, RenderStats& stats);
   void DrawRibbons(World& world, const Mat4& viewProjection, Vec3 eye, RenderStats& stats);
   // The program of each pass: its own, or its counting twin while overdraw is measured.
@@ -111,6 +116,8 @@ class SceneRenderer {
   std::vector<Ribbon*> shownRibbons_;
   std::vector<RibbonVertex> ribbonVertices_;
   int frame_ = 0;
+  bool drawnBefore_ = false;  // a frame was drawn: a depth-only pass is worth its set-up
+  bool depthLaid_ = false;    // this frame's depth-first batches have their depth down
   int culledThisFrame_ = 0;
 };
 
