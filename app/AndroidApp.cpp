@@ -4,6 +4,7 @@
 #include <SDL_system.h>
 #include <jni.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -16,6 +17,9 @@
 namespace helix::app {
 
 namespace {
+
+// Written by the activity's thread, read by the game's: one side each.
+std::atomic<int> gSafeLeft{0}, gSafeTop{0}, gSafeRight{0}, gSafeBottom{0};
 
 void VibrateOnPhone(void* context, int milliseconds) {
   auto* world = static_cast<engine::World*>(context);
@@ -30,6 +34,11 @@ void VibrateOnPhone(void* context, int milliseconds) {
 }
 
 }  // namespace
+
+engine::Insets AndroidApp::SafeArea() {
+  return {static_cast<float>(gSafeLeft.load()), static_cast<float>(gSafeTop.load()),
+          static_cast<float>(gSafeRight.load()), static_cast<float>(gSafeBottom.load())};
+}
 
 AndroidApp::AndroidApp() {
   auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
@@ -105,3 +114,12 @@ std::filesystem::path AndroidApp::UnpackFonts(engine::World& world) {
 }
 
 }  // namespace helix::app
+
+// The activity's report of the display cutout (HelixActivity.nativeSafeArea).
+extern "C" JNIEXPORT void JNICALL Java_com_helixstudio_helixdrop_HelixActivity_nativeSafeArea(
+    JNIEnv* /*env*/, jclass /*activity*/, jint left, jint top, jint right, jint bottom) {
+  helix::app::gSafeLeft = left;
+  helix::app::gSafeTop = top;
+  helix::app::gSafeRight = right;
+  helix::app::gSafeBottom = bottom;
+}

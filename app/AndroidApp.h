@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/ui/ScreenFrame.h"
+
 namespace engine {
 class World;
 namespace jni {
@@ -32,6 +34,9 @@ class AndroidApp {
   /// they are missing or differ in size, since fontconfig reads files; the folder, or empty
   /// (with an error line) when none could be had.
   static std::filesystem::path UnpackFonts(engine::World& world);
+  /// The screen's pixels on each side that the display cutout keeps, as the activity last said
+  /// (none before it says); safe to ask from the game's thread.
+  static engine::Insets SafeArea();
   /// Where the packed resources live among the assets.
   static constexpr const char* kResourceFolder = "resources";
 

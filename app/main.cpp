@@ -137,6 +137,7 @@ int Run(int argc, char** argv, bool& startAgain) {
   // (tests, screenshots) compile, as a first start does, and leave the player's cache alone.
 #ifdef __ANDROID__
   if (!data.empty()) windowOptions.programCache = data / "programs";
+  windowOptions.safeArea = &helix::app::AndroidApp::SafeArea;
 #else
   if (!scripted) windowOptions.programCache = engine::ProgramCache::DefaultFolder("helix");
 #endif

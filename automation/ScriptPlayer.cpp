@@ -123,8 +123,10 @@ engine::Button* ScriptPlayer::FindPressable(const std::string& operation, std::s
     why = "the button bound to " + Quote(operation) + " is not interactable";
     return nullptr;
   }
-  engine::Widget* top =
-      GetWorld().GetSystem<engine::UiSystem>().HitTest(found->rect.CenterX(), found->rect.CenterY());
+  // Where the button stands on the screen, as the player sees it.
+  const engine::UiSystem& ui = GetWorld().GetSystem<engine::UiSystem>();
+  engine::Rect at = ui.Placed(*found);
+  engine::Widget* top = ui.HitTest(at.CenterX(), at.CenterY());
   if (top != found) {
     why = "the button bound to " + Quote(operation) + " is covered by '" +
           (top ? top->Object().Name() : std::string("nothing")) + "'";
@@ -161,7 +163,8 @@ bool ScriptPlayer::Execute(const Step& step) {
       std::string why;
       engine::Button* found = FindPressable(step.word, why);
       if (!found) return fail(why);
-      return Tap(found->rect.CenterX(), found->rect.CenterY());
+      engine::Rect at = w.GetSystem<engine::UiSystem>().Placed(*found);
+      return Tap(at.CenterX(), at.CenterY());
     }
     case StepKind::kCall: {
       // What a scene binding does: the operation runs whether or not its button can be reached.

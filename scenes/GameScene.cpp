@@ -75,7 +75,8 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   engine::MotionOf(fill).reveal = 0;
   level.nextLevelText = ui::Text(world, "nextLevelText", &next, {720, 200, 130, 130}, "2", 64, colors::kInk,
                                  ui::kTitleWeight);
-  ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "Level", 40, colors::kWhite, ui::kCaptionWeight);
+  auto& stage =
+      ui::Text(world, "stagenameText", &canvas, {195, 196, 500, 56}, "Level", 40, colors::kWhite, ui::kCaptionWeight);
   auto& bar = world.CreateObject("gameProgressSlider", &canvas).AddComponent<engine::Slider>();
   bar.rect = {195, 262, 500, 40};
   bar.SetRange(0, 100);
@@ -85,12 +86,16 @@ void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& le
   auto& feel = world.CreateObject("ProgressFeel").AddComponent<ProgressFeel>();
   feel.bar = bar;
   feel.badgeFill = fill;
-  ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
-             &GameManager::StopPannel, {.icon = "pause"});
-  level.scoreText = ui::Text(world, "scoreText", &canvas, {140, 350, 800, 240}, "0", 200, colors::kWhite,
-                             ui::kTitleWeight);
-  OutlineForAnySky(*level.scoreText);
-  level.scoreText.Get()->Object().AddComponent<engine::Punch>();
+  auto& pause = ui::Button(world, "StopPannel", &canvas, {895, 195, 145, 145}, colors::kCalm, screen,
+                           &GameManager::StopPannel, {.icon = "pause"});
+  auto& score = ui::Text(world, "scoreText", &canvas, {140, 350, 800, 240}, "0", 200, colors::kWhite,
+                         ui::kTitleWeight);
+  level.scoreText = score;
+  OutlineForAnySky(score);
+  score.Object().AddComponent<engine::Punch>();
+  // On a taller screen the HUD keeps to the top, under the banner.
+  for (engine::GameObject* o : {&current, &next, &stage.Object(), &bar.Object(), &pause.Object(), &score.Object()})
+    ui::AnchorTo(*o, engine::Anchor::kTop);
 }
 
 // A gold pill saying "New best!", shown by the celebration when the attempt sets a record; it

@@ -81,6 +81,11 @@ void BuildTop(engine::World& world, engine::GameObject& canvas, MainManager& men
     if (auto* caption = child->GetComponent<engine::Label>()) caption->fontSize = 76;
   ui::Button(world, "Share", &canvas, {860, 680, 170, 170}, colors::kCalm, share, &AndroidShare::Share,
              {.icon = "share"});
+  // On a taller screen the title, the scores and the way into the play keep to the top, under
+  // the banner; the settings take the middle and the maker's card the bottom.
+  for (const char* name : {"GameTitleText", "ScoreCard", "bestScoreText", "ScoreText", "BestSocreText",
+                           "ScoreText@MainLocal", "GooglePannelOpen", "GameStart", "Share"})
+    ui::AnchorTo(*world.FindByName(name), engine::Anchor::kTop);
 }
 
 void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager& menu, MainLocal& local) {
@@ -103,6 +108,7 @@ void BuildSettings(engine::World& world, engine::GameObject& canvas, MainManager
 // The maker's pages and the way out, as pale rows of one card at the lower end of the screen.
 void BuildInformation(engine::World& world, engine::GameObject& canvas, MainManager& menu) {
   auto& info = ui::Card(world, "InpomationPannel", &canvas, {90, 1270, 900, 590});
+  ui::AnchorTo(info, engine::Anchor::kBottom);
   constexpr float kTop = 1290, kStep = 138, kHeight = 120;
   LinkButton(world, "Privacybutton", info, {120, kTop, 840, kHeight}, menu, &MainManager::Privacybutton,
              {.caption = "Privacy Policy", .icon = "shield", .captionName = "privacypolicyText"});

@@ -15,6 +15,11 @@ engine::GameObject& Panel(engine::World& world, std::string_view name, engine::G
   return object;
 }
 
+void AnchorTo(engine::GameObject& object, engine::Anchor anchor) {
+  for (const auto& c : object.Components())
+    if (auto* widget = dynamic_cast<engine::Widget*>(c.get())) widget->anchor = anchor;
+}
+
 engine::Image& ImageOf(engine::GameObject& panel) {
   auto* image = panel.GetComponent<engine::Image>();
   HELIX_ASSERT(image != nullptr, "not a panel");

@@ -39,6 +39,10 @@ inline constexpr engine::Color kBall{1.0f, 0.52f, 0.16f, 1};
 engine::GameObject& Panel(engine::World& world, std::string_view name, engine::GameObject* parent,
                           engine::Rect rect, engine::Color color, float cornerRadius = 36);
 
+/// Stands the widgets of `object`, and with them what lies under it, by `anchor` on a screen of
+/// another shape than the layout's (at the top of the screen, its middle or its bottom).
+void AnchorTo(engine::GameObject& object, engine::Anchor anchor);
+
 /// The Image of an object made by Panel(); valid as long as the object.
 engine::Image& ImageOf(engine::GameObject& panel);
 

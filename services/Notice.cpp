@@ -20,6 +20,7 @@ void Notice::Show(engine::World& world, std::string_view text, std::string_view 
     image.cornerRadius = kRect.h * 0.5f;
     image.blocksPointer = false;
     image.layer = 1000;
+    image.anchor = engine::Anchor::kTop;  // over the title, which keeps to the top
     auto& label = world.CreateObject(name_ + "Label", notice).AddComponent<engine::Label>();
     label.rect = {kRect.x + kInset, kRect.y, kRect.w - 2 * kInset, kRect.h};
     label.fontSize = 52;

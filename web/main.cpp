@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/ui/MotionSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "runs/RunCode.h"
 #include "runs/RunSystem.h"
@@ -56,6 +57,12 @@ EMSCRIPTEN_KEEPALIVE void HelixWebReducedMotion(int reduce) {
 EMSCRIPTEN_KEEPALIVE void HelixWebShown() {
   if (page && page->game) page->game->ShowReport();
 }
+/// The page's safe area, in CSS pixels on each side (env(safe-area-inset-*)).
+EMSCRIPTEN_KEEPALIVE void HelixWebSafeArea(double left, double top, double right, double bottom) {
+  if (page && page->game)
+    page->game->SetSafeArea({static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                             static_cast<float>(bottom)});
+}
 /// The browser's back button or the phone's back gesture.
 EMSCRIPTEN_KEEPALIVE void HelixWebBack() {
   if (page && page->game) page->game->BackReport();
@@ -79,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* HelixWebDump() {
   page->dump = sim::DumpWorld(page->host->GetWorld()).Dump();
   return page->dump.c_str();
 }
-/// The centre of the first shown button bound to `operation`, in reference pixels, as "x y"
+/// The centre of the first shown button bound to `operation`, in the frame's reference pixels, as "x y"
 /// ("" when there is none); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
   static std::string text;
@@ -90,24 +97,30 @@ EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
     for (const auto& c : o->Components()) {
       auto* b = dynamic_cast<engine::Button*>(c.get());
       if (!b || b->Operation() != operation) continue;
-      text = std::to_string(b->rect.CenterX()) + " " + std::to_string(b->rect.CenterY());
+      engine::Rect at = page->host->GetWorld().GetSystem<engine::UiSystem>().Placed(*b);
+      text = std::to_string(at.CenterX()) + " " + std::to_string(at.CenterY());
       return text.c_str();
     }
   }
   return text.c_str();
 }
 /// Where the game stands in the canvas, as one JSON object: the canvas's drawable pixels, the
-/// frame in them (x and y from the top left) and its size in reference pixels; valid until the
-/// next call.
+/// frame in them (x and y from the top left), its size in reference pixels and its safe area's
+/// margins (left, top, right, bottom) in them, and the share of the canvas's pixels the 3D scene
+/// is drawn at (dynamic resolution); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* HelixWebPage() {
   static std::string text;
   if (!page || !page->game) return "null";
   const engine::Letterbox& box = page->game->LastFrame();
   const engine::FrameViewport& v = box.viewport;
   int top = box.drawableHeight - v.y - v.height;
+  const engine::ScreenFrame& f = box.frame;
+  auto number = [](float x) { return std::to_string(static_cast<double>(x)); };
   text = "{\"canvas\":[" + std::to_string(box.drawableWidth) + "," + std::to_string(box.drawableHeight) +
          "],\"frame\":[" + std::to_string(v.x) + "," + std::to_string(top) + "," + std::to_string(v.width) +
-         "," + std::to_string(v.height) + "],\"reference\":[1080,1920]}";
+         "," + std::to_string(v.height) + "],\"reference\":[" + number(f.width) + "," + number(f.height) +
+         "],\"safe\":[" + number(f.safe.left) + "," + number(f.safe.top) + "," + number(f.safe.right) + "," +
+         number(f.safe.bottom) + "],\"sceneScale\":" + number(page->game->SceneScale()) + "}";
   return text.c_str();
 }
 /// Frames drawn so far.

@@ -131,6 +131,24 @@ if (typeof matchMedia === 'function') {
   if (reduceMotion.addEventListener) reduceMotion.addEventListener('change', tell);
 }
 
+// The safe area (the notch, rounded corners, the gesture bar: env(safe-area-inset-*), which the
+// page's #safe-area element takes as its padding), handed to the game now and whenever the page
+// changes shape.
+(function () {
+  function tell() {
+    var el = document.getElementById('safe-area');
+    if (!Module.calledRun || !el) return;
+    var cs = getComputedStyle(el);
+    Module._HelixWebSafeArea(parseFloat(cs.paddingLeft) || 0, parseFloat(cs.paddingTop) || 0,
+                             parseFloat(cs.paddingRight) || 0, parseFloat(cs.paddingBottom) || 0);
+  }
+  Module.helixTellSafeArea = tell;
+  window.addEventListener('resize', tell);
+  window.addEventListener('orientationchange', tell);
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(tell);
+})();
+
 // The page's dump hook: what the scenario runner's "dump" step prints, as an object, and under
 // "page" where the game stands in the canvas.
 Module.helixDump = function () {

@@ -1,7 +1,9 @@
 #include "engine/render/Renderables.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -57,6 +59,15 @@ void ParticleSystem::OnFrame() {
     p.position += p.velocity * dt;
   }
   std::erase_if(live_->particles, [](const Particle& p) { return p.age >= p.life; });
+}
+
+float Camera::VerticalFovFor(float aspect) const {
+  constexpr float kReferenceAspect = kReferenceWidth / kReferenceHeight;
+  constexpr float kRadians = 3.14159265358979f / 180;
+  float fov = std::clamp(verticalFovDegrees, 1.0f, 170.0f);
+  if (aspect <= 0 || aspect >= kReferenceAspect) return fov;
+  float half = std::atan(std::tan(fov * 0.5f * kRadians) * kReferenceAspect / aspect);
+  return std::clamp(2 * half / kRadians, 1.0f, 170.0f);
 }
 
 }  // namespace engine

@@ -57,7 +57,12 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
 class Camera : public ComponentOf<Camera> {
  public:
+  /// The vertical field of view on the reference frame's shape (9:16).
   float verticalFovDegrees = 50;
+  /// The vertical field of view on a frame of `aspect` (width over height), 1 to 170 degrees:
+  /// a taller frame sees as wide as the reference shape does, and more above and below; a wider
+  /// one sees as high, and more to the sides.
+  float VerticalFovFor(float aspect) const;
   float nearPlane = 0.1f;
   float farPlane = 200;
   Color background{0.55f, 0.78f, 0.95f, 1};

@@ -16,6 +16,8 @@ AdSystem::AdSystem(World& world) : world_(world) {
   face.frameColor = kFrameColor;
   face.frameWidth = kFrameWidth;
   face.layer = kBannersLayer;
+  // At the top of the screen, under a notch, whatever the screen's shape.
+  face.anchor = Anchor::kTop;
   // A banner takes no taps from the game: what is under it is still reached.
   face.blocksPointer = false;
   auto& caption = world.CreateObject("AD", &card).AddComponent<Label>();

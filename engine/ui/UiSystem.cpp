@@ -43,7 +43,7 @@ std::vector<Widget*> UiSystem::DrawOrder() const {
 Widget* UiSystem::HitTest(float x, float y) const {
   std::vector<Widget*> widgets = DrawOrder();
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-    if ((*it)->blocksPointer && (*it)->rect.Contains(x, y)) return *it;
+    if ((*it)->blocksPointer && Placed(**it).Contains(x, y)) return *it;
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/ComponentIndex.h"
 #include "engine/scene/System.h"
+#include "engine/ui/ScreenFrame.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -18,8 +19,15 @@ class UiSystem : public System {
 
   void OnEvents(World& world) override;
 
-  /// The front-most shown widget that catches the pointer at (x, y), or nullptr. Valid for the
-  /// current call.
+  /// The frame the widgets stand in from now on: the screen's shape and safe area (the drivers
+  /// set it from the window each frame; 1080×1920 without margins until then).
+  void SetFrame(const ScreenFrame& frame) { frame_ = frame; }
+  const ScreenFrame& Frame() const { return frame_; }
+  /// Where `widget` stands in the frame, in the frame's reference pixels.
+  Rect Placed(const Widget& widget) const { return PlacedIn(widget, frame_); }
+
+  /// The front-most shown widget that catches the pointer at (x, y) of the frame, or nullptr.
+  /// Valid for the current call.
   Widget* HitTest(float x, float y) const;
   /// Every shown widget in draw order (back to front); valid for the current call. Widgets made
   /// since the direction was set are laid out in it here, before they are drawn or hit.
@@ -39,6 +47,7 @@ class UiSystem : public System {
  private:
   World& world_;
   Handle<Button> pressed_;
+  ScreenFrame frame_;
   bool rightToLeft_ = false;
   mutable ComponentIndex<Widget> widgets_;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Interface widgets as components, laid out in the 1080×1920 reference frame ((0, 0) at the top
-// left). A widget is shown and hidden through its object's active flag. Drawing is the
+// Interface widgets as components, laid out in the 1080×1920 reference layout ((0, 0) at the top
+// left), which stands in a frame of the screen's shape by each widget's anchor (ScreenFrame.h). A widget is shown and hidden through its object's active flag. Drawing is the
 // renderer's business; here is what the game and the hit testing need.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+/// Where a widget stands on a screen of another shape than the layout's (see ScreenFrame.h): at
+/// the top of the screen's safe area, in its middle or at its bottom, each centred across, or
+/// stretched over the whole screen; kAuto takes it from the widget's rectangle and its parents.
+enum class Anchor : std::uint8_t { kAuto, kTop, kMiddle, kBottom, kFill };
 
 /// Widgets on this layer or above belong to a screen that covers the whole application (a
 /// service's own screen): they are drawn over the banners too.
@@ -27,6 +33,8 @@ class Widget : public Component {
   bool blocksPointer = true;
   /// Draw order among widgets: higher is in front; equal layers go by creation order.
   int layer = 0;
+  /// Where it stands when the screen is not the layout's shape.
+  Anchor anchor = Anchor::kAuto;
   /// Laid out right to left (UiSystem::SetRightToLeft): `rect` is the mirror of the
   /// left-to-right layout's, a captioned icon stands at the right end, arrows and the exit icon
   /// point the other way, and a slider fills from the right.

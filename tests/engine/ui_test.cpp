@@ -96,6 +96,58 @@ TEST_F(UiTest, ButtonWhoseTargetIsGoneDoesNothing) {
   EXPECT_TRUE(world.GetLog().Lines().empty());
 }
 
+// On a tall phone with a notch: each anchor stands the layout where it says, fill stretches,
+// unset anchors come from the rectangle and the parents, and taps find buttons where they stand.
+TEST_F(UiTest, AnchorsStandTheLayoutInAFrameOfAnotherShape) {
+  ScreenFrame frame = FitScreen(1080, 2520, {0, 100, 0, 60}).frame;  // 9:21
+  ASSERT_FLOAT_EQ(frame.width, 1080);
+  ASSERT_FLOAT_EQ(frame.height, 2520);
+  struct Case {
+    Anchor anchor;
+    Rect want;
+  };
+  const Rect laidOut{100, 200, 300, 150};
+  const Case cases[] = {
+      {Anchor::kTop, {100, 300, 300, 150}},                      // under the notch
+      {Anchor::kMiddle, {100, 200 + 100 + (2360 - 1920) / 2.0f, 300, 150}},
+      {Anchor::kBottom, {100, 200 + 2520 - 60 - 1920, 300, 150}},  // over the gesture bar
+      {Anchor::kFill, {100, 200 * 2520 / 1920.0f, 300, 150 * 2520 / 1920.0f}},
+  };
+  for (const Case& c : cases) {
+    Rect r = frame.Place(laidOut, c.anchor);
+    EXPECT_NEAR(r.x, c.want.x, 1e-3);
+    EXPECT_NEAR(r.y, c.want.y, 1e-3) << static_cast<int>(c.anchor);
+    EXPECT_NEAR(r.w, c.want.w, 1e-3);
+    EXPECT_NEAR(r.h, c.want.h, 1e-3);
+  }
+  // A wider frame (3:4) centres the layout across it.
+  EXPECT_FLOAT_EQ(FitScreen(1440, 1920).frame.Place(laidOut, Anchor::kTop).x, 100 + 180);
+
+  auto& panel = world.CreateObject("Panel").AddComponent<Image>();
+  panel.rect = {0, 0, 1080, 1920};
+  auto& card = world.CreateObject("Card", &panel.Object()).AddComponent<Image>();
+  card.rect = {100, 100, 200, 200};
+  auto& top = world.CreateObject("Top").AddComponent<Image>();
+  top.rect = {0, 0, 100, 100};
+  top.anchor = Anchor::kTop;
+  for (Image* i : {&panel, &card, &top}) i->blocksPointer = false;
+  auto& under = world.CreateObject("Under", &top.Object()).AddComponent<Label>();
+  EXPECT_EQ(AnchorOf(panel), Anchor::kFill);    // it covers the layout
+  EXPECT_EQ(AnchorOf(card), Anchor::kMiddle);   // a filling parent passes nothing on
+  EXPECT_EQ(AnchorOf(under), Anchor::kTop);     // from its parent
+
+  // The button, in the middle of the tall frame, is hit where it stands, not where it is laid out.
+  world.GetSystem<UiSystem>().SetFrame(frame);
+  Rect at = world.GetSystem<UiSystem>().Placed(*button);
+  EXPECT_GT(at.y, button->rect.y + 100);
+  Pointer(true, button->rect.CenterX(), button->rect.CenterY());
+  Pointer(false, button->rect.CenterX(), button->rect.CenterY());
+  EXPECT_EQ(counter->hits, 0);
+  Pointer(true, at.CenterX(), at.CenterY());
+  Pointer(false, at.CenterX(), at.CenterY());
+  EXPECT_EQ(counter->hits, 1);
+}
+
 TEST(SliderTest, ValueStaysInRange) {
   World world;
   auto& s = world.CreateObject("Bar").AddComponent<Slider>();

@@ -1,16 +1,22 @@
-// The screens' layout rules, checked on the real scenes: every widget inside the frame, touch
-// targets a finger can hit, captions inside their buttons, no two buttons of one panel on top of
-// each other, and nothing of ours under the banners (the top banner over the HUD and the menu;
-// the middle banner over the pause panel and the exit confirmation while they stand).
+// The screens' layout rules, checked on the real scenes at every shape of screen the game fills
+// (3:4 to 9:21, with a notch and a gesture bar on the tall phones): every widget inside the frame
+// and, but for backgrounds, inside the safe area; backgrounds over the whole frame; touch targets
+// a finger can hit; captions inside their buttons; no two buttons of one panel on top of each
+// other; and nothing of ours under the banners (the top banner over the HUD and the menu; the
+// middle banner over the pause panel and the exit confirmation while they stand).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/ui/ScreenFrame.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameManager3.h"
+#include "scenes/Banners.h"
 #include "scenes/Scenes.h"
 #include "screens/GameManager.h"
 #include "services/AdmobTop.h"
@@ -24,9 +30,24 @@ using engine::GameObject;
 using engine::Rect;
 using engine::Widget;
 
+// A screen: its pixels and the margins it keeps for itself.
+struct Shape {
+  const char* name;
+  int width, height;
+  engine::Insets safe;
+};
+const Shape kShapes[] = {
+    {"3x4", 1536, 2048, {}},                      // a tablet
+    {"9x16", 1080, 1920, {}},                     // the layout's own shape
+    {"9x19_5", 1080, 2340, {0, 110, 0, 60}},      // a phone with a notch and a gesture bar
+    {"9x21", 1080, 2520, {0, 130, 0, 70}},        // a tall one, its notch deeper
+};
+
+constexpr float kSlack = 0.01f;  // reference pixels of rounding
+
 bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+         inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -39,14 +60,20 @@ bool Under(const GameObject& o, const GameObject& ancestor) {
   return false;
 }
 
-class ScreenLayoutTest : public ::testing::TestWithParam<const char*> {
+class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<const char*, Shape>> {
  protected:
   void SetUp() override {
     helix::ResetSharedState();
     world.GetResources().SetFolder(HELIX_SOURCE_DIR "/resources");
     RegisterScenes(world);
-    ASSERT_TRUE(world.LoadSceneNow(GetParam()));
+    const Shape& shape = std::get<1>(GetParam());
+    fit = engine::FitScreen(shape.width, shape.height, shape.safe);
+    world.GetSystem<engine::UiSystem>().SetFrame(fit.frame);
+    ASSERT_TRUE(world.LoadSceneNow(Scene()));
   }
+  std::string Scene() const { return std::get<0>(GetParam()); }
+  const engine::ScreenFrame& Frame() const { return fit.frame; }
+  Rect Placed(const Widget& w) { return world.GetSystem<engine::UiSystem>().Placed(w); }
   // Every widget of the scene, shown or hidden (templates and run-time copies aside).
   std::vector<Widget*> Widgets() {
     std::vector<Widget*> out;
@@ -64,21 +91,42 @@ class ScreenLayoutTest : public ::testing::TestWithParam<const char*> {
     return true;
   }
   engine::World world;
+  engine::ScreenFit fit;
 };
 
-TEST_P(ScreenLayoutTest, WidgetsFitTheFrameAndButtonsFitAFinger) {
-  const Rect frame{0, 0, 1080, 1920};
+TEST_P(ScreenLayoutTest, TheFrameIsTheScreensShapeWithTheLayoutWholeInItsSafeArea) {
+  const Shape& shape = std::get<1>(GetParam());
+  // No bars: the frame is the whole screen.
+  EXPECT_EQ(fit.width, shape.width);
+  EXPECT_EQ(fit.height, shape.height);
+  Rect safe = Frame().Safe();
+  EXPECT_GE(safe.w, 1080 - kSlack);
+  EXPECT_GE(safe.h, 1920 - kSlack);
+  // Never stretched: as many screen pixels per reference pixel both ways.
+  EXPECT_NEAR(static_cast<float>(shape.width) / Frame().width, static_cast<float>(shape.height) / Frame().height,
+              1e-3f);
+}
+
+TEST_P(ScreenLayoutTest, WidgetsFitTheFrameAndItsSafeAreaAndButtonsFitAFinger) {
+  const Rect frame{0, 0, Frame().width, Frame().height};
+  const Rect safe = Frame().Safe();
   for (Widget* w : Widgets()) {
     const std::string& name = w->Object().Name();
-    EXPECT_TRUE(Inside(w->rect, frame)) << name << " leaves the frame";
+    Rect at = Placed(*w);
+    if (engine::AnchorOf(*w) == engine::Anchor::kFill) {
+      EXPECT_TRUE(Inside(frame, at)) << name << " is a background that leaves some of the frame bare";
+      continue;
+    }
+    EXPECT_TRUE(Inside(at, frame)) << name << " leaves the frame";
+    EXPECT_TRUE(Inside(at, safe)) << name << " stands where the screen keeps room for itself";
     if (auto* button = dynamic_cast<engine::Button*>(w)) {
       EXPECT_GE(button->rect.w, 120) << name << " is too narrow to tap";
       EXPECT_GE(button->rect.h, 120) << name << " is too low to tap";
       // A caption on the face stays on it (a caption under a round button is its own widget).
       for (GameObject* child : w->Object().Children()) {
         auto* label = child->GetComponent<engine::Label>();
-        if (label && Overlap(label->rect, button->rect)) {
-          EXPECT_TRUE(Inside(label->rect, button->rect)) << child->Name() << " spills off " << name;
+        if (label && Overlap(Placed(*label), at)) {
+          EXPECT_TRUE(Inside(Placed(*label), at)) << child->Name() << " spills off " << name;
         }
       }
     }
@@ -90,7 +138,7 @@ TEST_P(ScreenLayoutTest, NoTwoButtonsOfOnePanelCoverEachOther) {
   std::vector<GameObject*> panels{nullptr};
   for (Widget* w : Widgets())
     if (auto* image = dynamic_cast<engine::Image*>(w);
-        image && image->rect.w >= 1080 && image->rect.h >= 1920 && w->Object().Parent())
+        image && engine::AnchorOf(*w) == engine::Anchor::kFill && w->Object().Parent())
       panels.push_back(&w->Object());
   auto owner = [&](const GameObject& o) {
     GameObject* found = nullptr;
@@ -110,36 +158,36 @@ TEST_P(ScreenLayoutTest, NoTwoButtonsOfOnePanelCoverEachOther) {
       bool together = panel ? ShowsWith(a, *panel) && ShowsWith(b, *panel)
                             : a.ActiveInHierarchy() && b.ActiveInHierarchy();
       if (together) {
-        EXPECT_FALSE(Overlap(buttons[i]->rect, buttons[j]->rect)) << a.Name() << " and " << b.Name();
+        EXPECT_FALSE(Overlap(Placed(*buttons[i]), Placed(*buttons[j]))) << a.Name() << " and " << b.Name();
       }
     }
 }
 
 TEST_P(ScreenLayoutTest, NothingOfOursStandsUnderTheBanners) {
   if (!AdmobTop::Instance) GTEST_SKIP() << "the scene shows no banners";
-  const Rect top{0, 0, 1080, 170};
-  const Rect middle{140, 0, 800, 667};
+  const Rect top = Frame().Place(kTopBannerArea, engine::Anchor::kTop);
+  const Rect middle = Frame().Place(kMiddleBannerArea, engine::Anchor::kTop);
   auto checkUnder = [&](const char* panelName, const Rect& banner) {
     GameObject* panel = world.FindByName(panelName);
     ASSERT_NE(panel, nullptr) << panelName;
     for (Widget* w : Widgets()) {
       if (&w->Object() == panel || !Under(w->Object(), *panel)) continue;
-      EXPECT_FALSE(Overlap(w->rect, banner)) << w->Object().Name() << " of " << panelName;
+      if (engine::AnchorOf(*w) == engine::Anchor::kFill) continue;  // a background
+      EXPECT_FALSE(Overlap(Placed(*w), banner)) << w->Object().Name() << " of " << panelName;
     }
   };
   // What shows when the screen comes up, under the top banner.
   for (Widget* w : Widgets()) {
-    if (!w->Object().ActiveInHierarchy()) continue;
-    if (w->rect.w >= 1080 && w->rect.h >= 1920) continue;  // a background
-    EXPECT_FALSE(Overlap(w->rect, top)) << w->Object().Name() << " stands under the top banner";
+    if (!w->Object().ActiveInHierarchy() || engine::AnchorOf(*w) == engine::Anchor::kFill) continue;
+    EXPECT_FALSE(Overlap(Placed(*w), top)) << w->Object().Name() << " stands under the top banner";
   }
-  if (std::string(GetParam()) == "GameScene") {
+  if (Scene() == "GameScene") {
     checkUnder("StopObj", middle);
     checkUnder("MainRestartObj", middle);
     checkUnder("MainMenuObj", middle);
     checkUnder("HelpObj", top);
     checkUnder("gameoverPannel", top);
-  } else if (std::string(GetParam()) == "MainScene") {
+  } else if (Scene() == "MainScene") {
     checkUnder("EscapeExitPannel", middle);
     checkUnder("helpObj", top);
     checkUnder("GoogleObj", top);
@@ -147,8 +195,13 @@ TEST_P(ScreenLayoutTest, NothingOfOursStandsUnderTheBanners) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ScreenLayoutTest, ::testing::Values("MainScene", "GameScene", "StageScene", "TiltScene"),
-                         [](const auto& param) { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ScreenLayoutTest,
+    ::testing::Combine(::testing::Values("MainScene", "GameScene", "StageScene", "TiltScene"),
+                       ::testing::ValuesIn(kShapes)),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param).name;
+    });
 
 }  // namespace
 }  // namespace helix

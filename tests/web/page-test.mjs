@@ -263,6 +263,54 @@ try {
   check(await tapButton('RefusalOk'), 'the refusal card has its button');
 
 
+  // On a phone the game fills the screen, whatever its shape: the canvas covers the viewport
+  // and the frame the canvas, with no bars; the frame is the layout's width and taller. With
+  // the screen keeping room for a notch and a gesture bar, the interface keeps clear of them.
+  const restore = { width: 540, height: 960, deviceScaleFactor: 1, mobile: false };
+  for (const [w, h, k] of [[412, 915, 2.6], [360, 800, 3]]) {
+    await cdp('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: k, mobile: true });
+    await cdp('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await load();
+    await waitFrames(20);
+    const fills = await js(`const r = document.getElementById('canvas').getBoundingClientRect();
+      const p = Module.helixDump().page;
+      return { css: [r.left, r.top, r.width, r.height], view: [innerWidth, innerHeight], page: p };`);
+    const [fx, fy, fw, fh] = fills.page.frame;
+    check(fills.css[0] === 0 && fills.css[1] === 0 && fills.css[2] === fills.view[0] && fills.css[3] === fills.view[1] &&
+          fx === 0 && fy === 0 && fw === fills.page.canvas[0] && fh === fills.page.canvas[1] &&
+          Math.abs(fills.page.reference[0] - 1080) < 1 && fills.page.reference[1] > 1920,
+      `at ${w}x${h} the game fills the whole screen, no bars (canvas ${fills.page.canvas}, frame ${fills.page.frame}, ` +
+      `reference ${fills.page.reference.map(Math.round)})`);
+    await screenshot(`phone-${w}x${h}.png`);
+  }
+  const [playBefore] = (await js('return Module.ccall("HelixWebButtonCentre", "string", ["string"], ["GameStart"]);'))
+    .split(' ').slice(1).map(Number);
+  let insets = false;
+  try {
+    await cdp('Emulation.setSafeAreaInsetsOverride', { insets: { top: 32, topMax: 32, bottom: 24, bottomMax: 24 } });
+    insets = true;
+  } catch (e) {
+    console.log(`page-test: this Chromium cannot pretend a notch (${e.message})`);
+  }
+  if (insets) {
+    await load();
+    await waitFrames(20);
+    d = await dump();
+    const [playAfter] = (await js('return Module.ccall("HelixWebButtonCentre", "string", ["string"], ["GameStart"]);'))
+      .split(' ').slice(1).map(Number);
+    const px = d.page.canvas[1] / d.page.reference[1];
+    check(d.page.safe[1] * px > 32 * 2 && d.page.safe[3] * px > 24 * 2 && playAfter > playBefore,
+      `a notch and a gesture bar are kept free (safe area ${d.page.safe.map(Math.round)} reference pixels; ` +
+      `PLAY from y ${Math.round(playBefore)} to ${Math.round(playAfter)})`);
+    await screenshot('phone-notch.png');
+    await cdp('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  }
+  await cdp('Emulation.setTouchEmulationEnabled', { enabled: false });
+  await cdp('Emulation.setDeviceMetricsOverride', restore);
+  await load();
+  await waitFrames(10);
+  await quietConsole('on phone-shaped screens');
+
   // The frames the page really shows: the browser's pace, drawing included (the median above
   // counts only the page's own work; WebGL draws in the browser's GPU process).
   const f0 = await frames(), t0 = Date.now();

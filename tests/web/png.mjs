@@ -1,11 +1,15 @@
 // A small PNG reader (8-bit grey, RGB, RGBA; not interlaced) and the comparison of two
 // screenshots: both are averaged over blocks of the same share of the frame, so that a
 // difference in size or in the edges' smoothing counts little, and a missing or moved object a lot.
-import { readFileSync } from 'node:fs';
-import { inflateSync } from 'node:zlib';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { deflateSync, inflateSync } from 'node:zlib';
 
 export function readPng(file) {
-  const buf = readFileSync(file);
+  return readPngBuffer(readFileSync(file), file);
+}
+
+/// The same from the bytes of a PNG (a screenshot as the browser hands it over).
+export function readPngBuffer(buf, file = 'the picture') {
   let pos = 8, width = 0, height = 0, type = 0, depth = 0;
   const data = [];
   while (pos < buf.length) {
@@ -42,6 +46,38 @@ export function readPng(file) {
   const rgb = (x, y) => { const i = y * stride + x * channels;
     return channels === 1 ? [px[i], px[i], px[i]] : [px[i], px[i + 1], px[i + 2]]; };
   return { width, height, rgb };
+}
+
+/// Writes `img` as an 8-bit RGB PNG.
+export function writePng(file, img) {
+  const raw = Buffer.alloc(img.height * (img.width * 3 + 1));
+  for (let y = 0; y < img.height; y++)
+    for (let x = 0; x < img.width; x++) raw.set(img.rgb(x, y), y * (img.width * 3 + 1) + 1 + x * 3);
+  const table = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = table[(c ^ b) & 255] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (kind, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(kind, 4, 'ascii');
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE(crc(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, tail]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(img.width, 0);
+  ihdr.writeUInt32BE(img.height, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 2;
+  writeFileSync(file, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]));
 }
 
 /// The part of `img` at x, y of size w × h.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/app/sdl/FrameStats.h"
 #include "engine/app/sdl/Letterbox.h"
 #include "engine/app/sdl/PointerTracker.h"
@@ -12,32 +14,47 @@
 namespace engine {
 namespace {
 
-TEST(LetterboxTest, FitsThePortraitFrameAndMapsPointsBack) {
+TEST(LetterboxTest, TheFrameTakesTheScreensShapeWithinItsRangeAndMapsPointsBack) {
   struct Case {
     int w, h;
-    FrameViewport want;
+    Insets safe;
+    FrameViewport want;   // GL's: from the bottom
+    float width, height;  // the frame in reference pixels
+    float safeTop;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},     // the frame's own shape
-      {900, 960, {180, 0, 540, 960}},   // wider: bars left and right
-      {540, 1200, {0, 120, 540, 960}},  // taller: bars above and below
+      {540, 960, {}, {0, 0, 540, 960}, 1080, 1920, 0},       // the layout's own shape
+      {720, 960, {}, {0, 0, 720, 960}, 1440, 1920, 0},       // 3:4, the widest: wider, whole
+      {540, 1260, {}, {0, 0, 540, 1260}, 1080, 2520, 0},     // 9:21, the tallest: taller, whole
+      {900, 960, {}, {90, 0, 720, 960}, 1440, 1920, 0},      // wider than 3:4: bars left and right
+      {540, 1400, {}, {0, 70, 540, 1260}, 1080, 2520, 0},    // taller than 9:21: bars above and below
+      {1600, 900, {}, {547, 0, 506, 900}, 1080, 1920.95f, 0},  // landscape: the layout's own shape
+      // A notch and a gesture bar: the layout whole between them.
+      {1080, 2340, {0, 110, 0, 60}, {0, 0, 1080, 2340}, 1080, 2340, 110},
+      {1080, 1920, {0, 100, 0, 60}, {0, 0, 1080, 1920}, 1178.18f, 2094.55f, 109.09f},
   };
   for (const Case& c : cases) {
-    Letterbox box = Letterbox::Fit(c.w, c.h);
-    EXPECT_EQ(box.viewport.x, c.want.x) << c.w << "x" << c.h;
-    EXPECT_EQ(box.viewport.y, c.want.y) << c.w << "x" << c.h;
-    EXPECT_EQ(box.viewport.width, c.want.width) << c.w << "x" << c.h;
-    EXPECT_EQ(box.viewport.height, c.want.height) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(box.scale, 0.5f);
+    Letterbox box = Letterbox::Fit(c.w, c.h, c.safe);
+    std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+    EXPECT_EQ(box.viewport.x, c.want.x) << at;
+    EXPECT_EQ(box.viewport.y, c.want.y) << at;
+    EXPECT_EQ(box.viewport.width, c.want.width) << at;
+    EXPECT_EQ(box.viewport.height, c.want.height) << at;
+    EXPECT_NEAR(box.frame.width, c.width, 0.01) << at;
+    EXPECT_NEAR(box.frame.height, c.height, 0.01) << at;
+    EXPECT_NEAR(box.frame.safe.top, c.safeTop, 0.01) << at;
+    // Never stretched.
+    EXPECT_NEAR(static_cast<float>(box.viewport.width) / box.frame.width, box.scale, 1e-3) << at;
+    EXPECT_NEAR(static_cast<float>(box.viewport.height) / box.frame.height, box.scale, 1e-3) << at;
     float x = 0, y = 0;
-    box.ToReference(static_cast<float>(c.w) / 2, static_cast<float>(c.h) / 2, x, y);
-    EXPECT_FLOAT_EQ(x, 540);
-    EXPECT_FLOAT_EQ(y, 960);
+    box.ToReference(static_cast<float>(c.want.x) + static_cast<float>(c.want.width) / 2,
+                    static_cast<float>(c.h - c.want.y) - static_cast<float>(c.want.height) / 2, x, y);
+    EXPECT_NEAR(x, box.frame.width / 2, 0.01) << at;
+    EXPECT_NEAR(y, box.frame.height / 2, 0.01) << at;
     // The frame's top-left corner, wherever the bars put it.
-    box.ToReference(static_cast<float>(c.want.x),
-                    static_cast<float>(c.h - c.want.y - c.want.height), x, y);
-    EXPECT_FLOAT_EQ(x, 0);
-    EXPECT_FLOAT_EQ(y, 0);
+    box.ToReference(static_cast<float>(c.want.x), static_cast<float>(c.h - c.want.y - c.want.height), x, y);
+    EXPECT_NEAR(x, 0, 1e-3) << at;
+    EXPECT_NEAR(y, 0, 1e-3) << at;
   }
   int w = 0, h = 0;
   FitPortrait(1080, 1920, 1920, 1000, w, h);  // a landscape desktop
@@ -128,7 +145,7 @@ SDL_Event Key(SDL_Keycode key) {
 
 TEST(SdlEventsTest, MouseAndFingersBecomeThePointerInReferencePixels) {
   SdlEvents events;
-  Letterbox box = Letterbox::Fit(900, 960);  // bars of 180 pixels left and right
+  Letterbox box = Letterbox::Fit(1260, 960);  // landscape: bars of 360 pixels left and right
   events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 450, 480), box, 1, false);
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
@@ -138,7 +155,7 @@ TEST(SdlEventsTest, MouseAndFingersBecomeThePointerInReferencePixels) {
   events.Handle(motion, box, 1, false);
   InputFrame f = events.TakeInput();
   EXPECT_TRUE(f.pointerDown);
-  EXPECT_FLOAT_EQ(f.pointerX, 640);  // (500 - 180) * 2
+  EXPECT_FLOAT_EQ(f.pointerX, 280);  // (500 - 360) * 2
   EXPECT_FLOAT_EQ(f.pointerY, 960);
   EXPECT_FLOAT_EQ(f.moveX, 100);
   // The mouse events a touch screen adds for each touch are not a second pointer.
@@ -163,9 +180,9 @@ TEST(SdlEventsTest, MouseAndFingersBecomeThePointerInReferencePixels) {
   events.Handle(other, box, 1, false);
   f = events.TakeInput();
   EXPECT_TRUE(f.pointerDown);
-  EXPECT_NEAR(f.pointerX, 720, 0.01);  // (0.6 * 900 - 180) * 2
+  EXPECT_NEAR(f.pointerX, 792, 0.01);  // (0.6 * 1260 - 360) * 2
   EXPECT_NEAR(f.pointerY, 480, 0.01);
-  EXPECT_NEAR(f.moveX, 180, 0.01);
+  EXPECT_NEAR(f.moveX, 252, 0.01);  // 0.1 * 1260 * 2
   finger.type = SDL_FINGERUP;
   events.Handle(finger, box, 1, false);
   EXPECT_FALSE(events.TakeInput().pointerDown);

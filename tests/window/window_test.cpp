@@ -9,6 +9,7 @@
 
 #include "WindowFixture.h"
 #include "engine/app/sdl/GameWindow.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace testing_support {
@@ -171,13 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A desktop window opened as a window stays one when the game asks for full screen.
         FullScreenCase{"DesktopWindowStays", std::nullopt, false, false, false, 540, 960},
-        FullScreenCase{"DesktopFullScreenStays", std::nullopt, true, false, true, 1125, 2000},
-        FullScreenCase{"PhoneFollowsTheGame", std::nullopt, false, true, true, 1125, 2000},
+        // Full screen on the 1280x2000 display: its shape is within the frame's range, no bars.
+        FullScreenCase{"DesktopFullScreenStays", std::nullopt, true, false, true, 1280, 2000},
+        FullScreenCase{"PhoneFollowsTheGame", std::nullopt, false, true, true, 1280, 2000},
         FullScreenCase{"PhonePlayerWantsAWindow", false, false, true, false, 540, 960}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
-  Open(std::nullopt, 700);  // bars of 80 pixels either side
+  Open(std::nullopt, 700);  // 700x960: between 9:16 and 3:4, the frame is the whole window
   auto& o = world_->CreateObject("Backdrop");
   auto& image = o.AddComponent<engine::Image>();
   image.rect = {0, 0, 1080, 1920};
@@ -190,11 +192,43 @@ TEST_F(GameWindowTest, AScreenshotIsTheLogicalFrameAtItsSizeOnScreen) {
   std::string error;
   auto pic = ReadPng(file, error);
   ASSERT_TRUE(pic) << error;
-  EXPECT_EQ(pic->width, 540);
+  EXPECT_EQ(pic->width, 700);
   EXPECT_EQ(pic->height, 960);
-  for (auto [x, y] : {std::pair{0, 0}, {539, 959}, {270, 480}})
+  // A background laid out over the whole layout covers the whole frame.
+  for (auto [x, y] : {std::pair{0, 0}, {699, 959}, {350, 480}})
     EXPECT_TRUE(Near(pic->At(x, y), ToPixel(image.color), 2)) << Describe(pic->At(x, y));
   std::remove(file.c_str());
+}
+
+// A window resized by the player lays the frame out again at the next frame: taller, and the
+// middle of the layout moves down with it; a click lands on the button where it now stands; a
+// landscape window goes back to the layout's own shape between bars.
+TEST_F(GameWindowTest, AResizedWindowLaysTheFrameOutAgain) {
+  Open();
+  auto& target = world_->CreateObject("Target");
+  int clicks = 0;
+  auto& button = target.AddComponent<engine::Button>();
+  button.rect = {390, 885, 300, 150};  // the middle of the layout
+  button.BindAction([&] { ++clicks; }, "Click");
+  ASSERT_TRUE(window_->Step());
+  const engine::UiSystem& ui = world_->GetSystem<engine::UiSystem>();
+  EXPECT_FLOAT_EQ(ui.Frame().height, 1920);
+  SDL_SetWindowSize(window_->Window().Handle(), 540, 1170);  // 9:19.5
+  for (int i = 0; i < 10 && ui.Frame().height < 2000; ++i) ASSERT_TRUE(window_->Step());
+  EXPECT_NEAR(ui.Frame().width, 1080, 0.5);
+  EXPECT_NEAR(ui.Frame().height, 2340, 0.5);
+  engine::Rect at = ui.Placed(button);
+  EXPECT_NEAR(at.y, 885 + (2340 - 1920) / 2.0f, 0.5);
+  // Window points are half the frame's reference pixels here.
+  PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.CenterX() / 2), static_cast<int>(at.CenterY() / 2));
+  ASSERT_TRUE(window_->Step());
+  PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.CenterX() / 2), static_cast<int>(at.CenterY() / 2));
+  ASSERT_TRUE(window_->Step());
+  EXPECT_EQ(clicks, 1);
+  SDL_SetWindowSize(window_->Window().Handle(), 1200, 700);
+  for (int i = 0; i < 10 && ui.Frame().height > 2000; ++i) ASSERT_TRUE(window_->Step());
+  EXPECT_NEAR(ui.Frame().height, 1920, 2);
+  EXPECT_NEAR(ui.Frame().width, 1080, 2);
 }
 
 }  // namespace

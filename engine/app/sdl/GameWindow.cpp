@@ -9,6 +9,7 @@
 #include "engine/core/Startup.h"
 #include "engine/render/gl/Png.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -91,6 +92,7 @@ bool GameWindow::Attach(World& world) {
   // Escape and the mouse's back button are the window's back key, as a phone's is.
   platform.SetBackKey(true);
   world.GetResources().SetReader(&ReadThroughSdl);
+  UseFrame();
   clockStarted_ = false;
   return true;
 }
@@ -172,9 +174,16 @@ void GameWindow::ApplyPlatform() {
   }
 }
 
+Letterbox GameWindow::UseFrame() {
+  if (options_.safeArea) window_->SetSafeArea(options_.safeArea());
+  Letterbox box = window_->Frame();
+  if (world_) world_->GetSystem<UiSystem>().SetFrame(box.frame);
+  return box;
+}
+
 void GameWindow::Present(Clock::time_point frameStart) {
   if (!renderer_) return;
-  Letterbox box = window_->Frame();
+  Letterbox box = UseFrame();
   {
     startup::Phase phase("draw");
     renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
@@ -213,7 +222,7 @@ void GameWindow::WaitInBackground() {
 bool GameWindow::Step() {
   if (!world_ || quit_) return false;
   Clock::time_point start = Clock::now();
-  Letterbox box = window_->Frame();
+  Letterbox box = UseFrame();
   events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   ApplyRequests(events_.TakeRequests());
   if (quit_) return false;
@@ -264,7 +273,7 @@ bool GameWindow::Show() {
 
 bool GameWindow::Screenshot(const std::filesystem::path& file) {
   if (!world_ || !renderer_) return false;
-  Letterbox box = window_->Frame();
+  Letterbox box = UseFrame();
   renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
   std::vector<std::uint8_t> rgb = renderer_->ReadFrame(box.viewport);
   window_->Swap();

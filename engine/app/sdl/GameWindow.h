@@ -9,6 +9,7 @@
 // desktop the window keeps the mode it opened in, and only the player switches it.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,9 @@ struct GameWindowOptions {
   /// Samples per pixel for smooth edges; below 0: 4 on a GPU, none on a software renderer (which
   /// would pay for every sample).
   int multisample = -1;
+  /// Where the screen keeps drawable pixels for itself (a phone's display cutout), asked before
+  /// every frame; empty: nowhere.
+  std::function<Insets()> safeArea;
   /// Folders holding the only fonts to draw text with; empty: the system's fonts.
   std::vector<std::filesystem::path> fontFolders;
   /// Folder keeping the linked GL programs between runs, where the driver allows; empty: none.
@@ -102,6 +106,8 @@ class GameWindow {
   GameWindow() = default;
   void ApplyRequests(const SdlEvents::Requests& requests);
   void ApplyPlatform();
+  // The frame the world's interface stands in, from the window as it is now.
+  Letterbox UseFrame();
   void Present(std::chrono::steady_clock::time_point frameStart);
   void WaitInBackground();
   bool MakeRenderer(Log& log);

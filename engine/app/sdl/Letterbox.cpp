@@ -7,27 +7,23 @@
 
 namespace engine {
 
-Letterbox Letterbox::Fit(int width, int height) {
+Letterbox Letterbox::Fit(int width, int height, const Insets& safe) {
   Letterbox box;
   box.drawableWidth = std::max(width, 1);
   box.drawableHeight = std::max(height, 1);
-  auto w = static_cast<float>(box.drawableWidth), h = static_cast<float>(box.drawableHeight);
-  box.scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
-  int vw = std::max(1, static_cast<int>(std::lround(kReferenceWidth * box.scale)));
-  int vh = std::max(1, static_cast<int>(std::lround(kReferenceHeight * box.scale)));
-  vw = std::min(vw, box.drawableWidth);
-  vh = std::min(vh, box.drawableHeight);
-  // Whole pixels both ways; the scale follows the height, which sets the interface's size.
-  box.viewport = {(box.drawableWidth - vw) / 2, (box.drawableHeight - vh) / 2, vw, vh};
-  box.scale = static_cast<float>(vh) / kReferenceHeight;
+  ScreenFit fit = FitScreen(box.drawableWidth, box.drawableHeight, safe);
+  // GL counts the viewport's rows from the bottom.
+  box.viewport = {fit.x, box.drawableHeight - fit.y - fit.height, fit.width, fit.height};
+  box.scale = fit.scale;
+  box.frame = fit.frame;
   return box;
 }
 
 void Letterbox::ToReference(float drawableX, float drawableY, float& x, float& y) const {
   // The viewport is stored from the bottom; pointer positions come from the top.
   float top = static_cast<float>(drawableHeight - viewport.y - viewport.height);
-  float sx = static_cast<float>(viewport.width) / kReferenceWidth;
-  float sy = static_cast<float>(viewport.height) / kReferenceHeight;
+  float sx = static_cast<float>(viewport.width) / frame.width;
+  float sy = static_cast<float>(viewport.height) / frame.height;
   x = (drawableX - static_cast<float>(viewport.x)) / sx;
   y = (drawableY - top) / sy;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The portrait 1080×1920 logical frame fitted into a window of any shape, with bars where the
-// shapes differ, and the way back from window points to reference pixels.
+// The game's frame in a window of any shape (ScreenFrame.h: the screen's own shape from 3:4 to
+// 9:21, the layout's between bars beyond that or on a landscape desktop), and the way back from
+// window points to the frame's reference pixels.
 #include "engine/render/gl/RenderStats.h"
+#include "engine/ui/ScreenFrame.h"
 
 namespace engine {
 
@@ -9,12 +11,13 @@ struct Letterbox {
   int drawableWidth = 0, drawableHeight = 0;  ///< the window's drawable, in pixels
   FrameViewport viewport;                     ///< the frame inside it (GL: from the bottom-left)
   float scale = 1;                            ///< drawable pixels per reference pixel
+  ScreenFrame frame;                          ///< the frame in reference pixels, safe area and all
 
-  /// The largest frame of the reference shape that fits a drawable of `width` × `height`
-  /// pixels, centred.
-  static Letterbox Fit(int width, int height);
+  /// The frame a drawable of `width` × `height` pixels shows, `safe` pixels on each side kept
+  /// by the screen (a notch, rounded corners, the gesture bar).
+  static Letterbox Fit(int width, int height, const Insets& safe = {});
   /// Reference pixels (from the frame's top-left) of a point given in drawable pixels from the
-  /// drawable's top-left; points in the bars fall outside 0..1080 × 0..1920.
+  /// drawable's top-left; points in the bars fall outside the frame.
   void ToReference(float drawableX, float drawableY, float& x, float& y) const;
 };
 

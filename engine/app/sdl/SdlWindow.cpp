@@ -181,7 +181,7 @@ void SdlWindow::FitToDisplay(int width, int height) {
 Letterbox SdlWindow::Frame() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  return Letterbox::Fit(w, h);
+  return Letterbox::Fit(w, h, safeArea_);
 }
 
 float SdlWindow::PixelRatio() const {

@@ -40,6 +40,9 @@ class SdlWindow {
   void FitToDisplay(int width, int height);
   /// The frame's place in the drawable as it is now.
   Letterbox Frame() const;
+  /// The drawable pixels the screen keeps for itself on each side (a notch, rounded corners,
+  /// the gesture bar), which the interface keeps clear of from now on; none by default.
+  void SetSafeArea(const Insets& pixels) { safeArea_ = pixels; }
   /// Drawable pixels per window point (above 1 on high-density displays).
   float PixelRatio() const;
   /// Shows what was drawn.
@@ -70,6 +73,7 @@ class SdlWindow {
   bool swapWaits_ = false;
   int swapInterval_ = 0;
   std::string rendererName_;
+  Insets safeArea_;
 };
 
 }  // namespace engine

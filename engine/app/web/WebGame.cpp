@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/MotionSystem.h"
 
 // The page's side (web/pre.js puts these on Module): the browser's storage, the wake lock, the
@@ -23,6 +24,18 @@ EM_JS(void, HelixWebShare, (const char* text), {
 });
 EM_JS(void, HelixWebReload, (), {
   Module.helixReload();
+});
+EM_JS(int, HelixWebSoftwareGl, (), {
+  // Chromium hides the GL renderer's name behind "WebKit WebGL" but still tells it on asking;
+  // other browsers name it outright (and would warn of the asking).
+  var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  if (!gl) return 0;
+  var name = String(gl.getParameter(gl.RENDERER));
+  if (name === 'WebKit WebGL') {
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+  }
+  return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
 });
 EM_JS(int, HelixWebCanVibrate, (), {
   return Module.helixCanVibrate() ? 1 : 0;
@@ -85,7 +98,7 @@ bool WebGame::Attach(GameHost& host) {
     return false;
   }
   // A phone's GPU pays little for smooth edges; a software WebGL would pay for every sample.
-  renderer_->SetMultisample(window_->SoftwareRenderer() ? 0 : 4);
+  renderer_->SetMultisample(window_->SoftwareRenderer() || HelixWebSoftwareGl() ? 0 : 4);
   host_ = &host;
   world_ = &world;
   world.GetPlatform().SetUrlOpener(&OpenPage);
@@ -94,6 +107,7 @@ bool WebGame::Attach(GameHost& host) {
   world.GetPlatform().SetBackKey(true);
   if (HelixWebCanVibrate()) world.GetPlatform().SetVibrator(&Vibrate, nullptr);
   stored_ = world.Prefs().Saved();
+  world.GetSystem<UiSystem>().SetFrame(window_->Frame().frame);
   storedWrites_ = world.Prefs().WriteCount();
   // The player's wish for less motion, as the system states it (the page reports changes).
   world.GetSystem<MotionSystem>().SetReduced(HelixWebPrefersReducedMotion() != 0);
@@ -186,12 +200,17 @@ bool WebGame::Step() {
     KeepPrefsStored(start);
     return false;
   }
+  float ratio = window_->PixelRatio();
+  window_->SetSafeArea({safeArea_.left * ratio, safeArea_.top * ratio, safeArea_.right * ratio,
+                        safeArea_.bottom * ratio});
   Letterbox box = window_->Frame();
   box_ = box;
+  world_->GetSystem<UiSystem>().SetFrame(box.frame);
   // The page reports hiding and showing itself; SDL's own window events for them are not used.
   events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   events_.TakeRequests();
   double seconds = lastFrame_ ? start - *lastFrame_ : GameHost::kFrameSeconds;
+  if (lastFrame_) sceneScale_.AddFrame(seconds * 1000.0);
   lastFrame_ = start;
   // Whole game frames, as the desktop window runs them: a phone's 90 or 120 Hz display runs one
   // now and then none, the input waiting for the frame that takes it.
@@ -212,6 +231,7 @@ bool WebGame::Step() {
     KeepPrefsStored(start);
     return true;
   }
+  renderer_->SetSceneScale(sceneScale_.Scale());
   renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);
   window_->Swap();
   ++framesShown_;

@@ -17,6 +17,7 @@
 #include "engine/app/sdl/SdlEvents.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/DynamicScale.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -48,6 +49,9 @@ class WebGame {
   /// Called by the page when storing the preference file ended; false: it failed and is tried
   /// again.
   void SyncDone(bool ok);
+  /// The page's safe area changed: CSS pixels on each side that the screen keeps for itself (a
+  /// notch, rounded corners, the gesture bar; env(safe-area-inset-*)).
+  void SetSafeArea(const Insets& cssPixels) { safeArea_ = cssPixels; }
   /// The player pressed the browser's back button or made the phone's back gesture (the page
   /// keeps a history entry for it): the game's back key, released at the next frame.
   void BackReport();
@@ -58,6 +62,10 @@ class WebGame {
   long long FramesShown() const { return framesShown_; }
   /// Where the last frame drew the game in the canvas.
   const Letterbox& LastFrame() const { return box_; }
+  /// The share of the canvas's pixels (each way) the 3D scene is drawn at now: dynamic
+  /// resolution keeps the frames at the display's pace, down to half; text and the interface
+  /// are always drawn at full resolution.
+  float SceneScale() const { return renderer_ ? renderer_->SceneScale() : 1.0f; }
 
   /// The longest frame handed to the world, in seconds.
   static constexpr double kMaxFrameSeconds = GameHost::kMaxFrameSeconds;
@@ -78,6 +86,8 @@ class WebGame {
   FrameStats stats_;
   long long framesShown_ = 0;
   Letterbox box_;
+  DynamicScale sceneScale_;
+  Insets safeArea_;
   std::optional<double> lastFrame_;
   bool hidden_ = false;
   bool neverSleep_ = false;

@@ -8,8 +8,10 @@
 #include "engine/render/gl/MultisampleTarget.h"
 #include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/SceneTarget.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -19,7 +21,8 @@ GlRenderer::GlRenderer(Log& log, TextPainter painter)
       scene_(std::make_unique<SceneRenderer>(log)),
       ui_(std::make_unique<UiRenderer>(log,
                                        painter ? std::move(painter) : DefaultTextPainter(log))),
-      target_(std::make_unique<MultisampleTarget>(log)) {}
+      target_(std::make_unique<MultisampleTarget>(log)),
+      sceneTarget_(std::make_unique<SceneTarget>(log)) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -27,6 +30,8 @@ bool GlRenderer::Init(const std::filesystem::path& programCache) {
   startup::Phase phase("renderer");
   programs_ = std::make_unique<ProgramCache>(programCache);
   if (!scene_->Init(programs_.get()) || !ui_->Init(programs_.get())) return false;
+  // Without it the scene is simply always drawn at full resolution.
+  sceneTarget_->Init();
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");
     return false;
@@ -40,6 +45,10 @@ void GlRenderer::SetMultisample(int samples) {
 
 int GlRenderer::Multisample() const {
   return target_->Samples();
+}
+
+void GlRenderer::SetSceneScale(float scale) {
+  sceneScale_ = std::clamp(scale, 0.5f, 1.0f);
 }
 
 void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight,
@@ -72,6 +81,8 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   else
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ui_->SetLanguage(world.GetPlatform().SystemLanguage());
+  const ScreenFrame& frame = world.GetSystem<UiSystem>().Frame();
+  ui_->SetFrame(frame);
   std::vector<Widget*> widgets = UiRenderer::DrawOrder(world);
   std::size_t first = 0;
   const Image* backdrop = UiRenderer::Backdrop(widgets, first);
@@ -90,9 +101,29 @@ void GlRenderer::DrawFrame(World& world, int drawableWidth, int drawableHeight,
   // The insides of the interface's opaque faces first, with their depth: the scene and the
   // widgets under them then skip every pixel they hide.
   ui_->DrawOccluders(stats_);
-  if (!backdrop) scene_->Draw(world, viewport, under, stats_);
+  if (!backdrop) DrawScene(world, viewport, under, counter != nullptr);
   ui_->Draw(stats_);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawScene(World& world, const FrameViewport& viewport, const Tint& tint,
+                           bool counting) {
+  if (sceneScale_ < 1 && !counting) {
+    // Dynamic resolution: the scene into a smaller buffer, stretched over the frame behind the
+    // interface's faces already drawn; the rest of the interface then goes on top at full
+    // resolution.
+    GLint window = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+    FrameViewport size = SceneTarget::SizeFor(viewport, sceneScale_);
+    if (sceneTarget_->Begin(size)) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      scene_->Draw(world, size, tint, stats_);
+      sceneTarget_->Present(static_cast<GLuint>(window), viewport);
+      ++stats_.drawCalls;
+      return;
+    }
+  }
+  scene_->Draw(world, viewport, tint, stats_);
 }
 
 OverdrawReport GlRenderer::MeasureOverdraw(World& world, int width, int height,

@@ -12,6 +12,7 @@
 #include "engine/render/gl/Overdraw.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/gl/TextCache.h"
+#include "engine/render/gl/Tint.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ class Log;
 class World;
 class MultisampleTarget;
 class ProgramCache;
+class SceneTarget;
 class SceneRenderer;
 class UiRenderer;
 
@@ -41,6 +43,10 @@ class GlRenderer {
   void SetMultisample(int samples);
   /// Samples per pixel in use (0 when off or when the GPU refused them).
   int Multisample() const;
+  /// The share of the frame's pixels (each way) the 3D scene is drawn at from now on, 0.5 to 1
+  /// (see DynamicScale.h); the interface is always drawn at full resolution. 1 by default.
+  void SetSceneScale(float scale);
+  float SceneScale() const { return sceneScale_; }
   /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
   /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.
   void Render(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport);
@@ -62,6 +68,8 @@ class GlRenderer {
   bool DrawsText() const;
 
  private:
+  // The 3D scene into the frame's viewport, at the scene scale unless overdraw is counted.
+  void DrawScene(World& world, const FrameViewport& viewport, const Tint& tint, bool counting);
   // Everything of a frame between binding its target and resolving it.
   void DrawFrame(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport,
                  OverdrawCounter* counter);
@@ -71,6 +79,8 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<MultisampleTarget> target_;
   std::unique_ptr<ProgramCache> programs_;
+  std::unique_ptr<SceneTarget> sceneTarget_;
+  float sceneScale_ = 1;
   RenderStats stats_;
 };
 

@@ -445,8 +445,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
       static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1));
   float nearPlane = std::max(camera->nearPlane, 1e-3f);
   float farPlane = std::max(camera->farPlane, nearPlane * 2);
-  Mat4 viewProjection = PerspectiveLH(std::clamp(camera->verticalFovDegrees, 1.0f, 170.0f), aspect,
-                                      nearPlane, farPlane) *
+  Mat4 viewProjection = PerspectiveLH(camera->VerticalFovFor(aspect), aspect, nearPlane, farPlane) *
                         ViewFromPose(eyePosition, eyeRotation);
 
   culledThisFrame_ = 0;

@@ -56,6 +56,7 @@ const Image* UiRenderer::Backdrop(const std::vector<Widget*>& widgets, std::size
     if (!image || !image->icon.empty() || image->color.a < 1) continue;
     const Rect& r = image->rect;
     if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight) continue;
+    if (AnchorOf(*image) != Anchor::kFill) continue;  // it would leave the frame's edges bare
     // Round corners let what is behind show; a button's face moves when pressed, and a panel's
     // face while it comes or goes.
     if (image->cornerRadius > 0 || !PlacementOf(*image).IsIdentity()) continue;
@@ -76,7 +77,8 @@ namespace {
 bool IsShade(const Widget& widget, Color& shade) {
   // Most widgets are small: the cheap test first.
   const Rect& r = widget.rect;
-  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight)
+  if (r.x > 0 || r.y > 0 || r.x + r.w < kReferenceWidth || r.y + r.h < kReferenceHeight ||
+      AnchorOf(widget) != Anchor::kFill)
     return false;
   const auto* image = dynamic_cast<const Image*>(&widget);
   if (!image || !image->icon.empty() || image->cornerRadius > 0) return false;
@@ -375,8 +377,20 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
     Widget* w = widgets[i];
     place_ = PlacementOf(*w);
     drawingBanner_ = w->layer == kBannersLayer;
+    // Where its anchor stands it in the frame: a widget filling the layout fills the frame;
+    // the others move as a whole, by whole pixels so that text stays sharp.
+    Anchor anchor = AnchorOf(*w);
+    Rect laidOut = anchor == Anchor::kFill ? frame_.Place(w->rect, anchor) : w->rect;
+    if (anchor != Anchor::kFill) {
+      Rect at = frame_.Place({0, 0, 0, 0}, anchor);
+      float dx = std::round(at.x * scale) / scale, dy = std::round(at.y * scale) / scale;
+      place_.tx += dx;
+      place_.ty += dy;
+      place_.clip.x += dx;
+      place_.clip.y += dy;
+    }
     Look look = LookOf(*w);
-    Rect r = Moved(w->rect, look.dy);
+    Rect r = Moved(laidOut, look.dy);
     if (auto* image = dynamic_cast<Image*>(w)) {
       const Button* button = image->Object().GetComponent<Button>();
       Color c = image->color;
@@ -476,7 +490,7 @@ void UiRenderer::Prepare(const std::vector<Widget*>& widgets, std::size_t first,
     text_.EndFrame();
     return;
   }
-  float scale = static_cast<float>(viewportHeight) / kReferenceHeight;
+  float scale = static_cast<float>(viewportHeight) / frame_.height;
   scale_ = scale;
   text_.BeginFrame();
   unsigned generation = atlas_.TextGeneration();
@@ -548,7 +562,7 @@ void UiRenderer::Prepare(const std::vector<Widget*>& widgets, std::size_t first,
 void UiRenderer::DrawRun(const GlProgram& program, std::size_t begin, std::size_t count,
                          RenderStats& stats) {
   program.Use();
-  glUniform2f(program.Uniform("uReference"), kReferenceWidth, kReferenceHeight);
+  glUniform2f(program.Uniform("uReference"), frame_.width, frame_.height);
   glUniform1f(program.Uniform("uPixel"), 1.0f / std::max(scale_, 1e-3f));
   glUniform1i(program.Uniform("uAtlas"), 0);
   // No base instance in ES 3.0: the run's first instance is found by pointing the attributes at

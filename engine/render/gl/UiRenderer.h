@@ -1,6 +1,7 @@
 #pragma once
-// The interface part of a frame: every shown widget in draw order, in the 1080×1920 reference
-// frame, as a few instanced draws (see UiRuns.h).
+// The interface part of a frame: every shown widget in draw order, laid out in the 1080×1920
+// reference layout and standing in the frame by its anchor (ScreenFrame.h), as a few instanced
+// draws (see UiRuns.h).
 //
 // Looks: an Image is a rounded rectangle in its colour, with its icon (see Icons.h) drawn on it;
 // an Image on a button's own object is that button's face and gets a raised plate's lip and
@@ -20,6 +21,7 @@
 #include "engine/render/gl/Tint.h"
 #include "engine/render/gl/UiAtlas.h"
 #include "engine/render/gl/UiRuns.h"
+#include "engine/ui/ScreenFrame.h"
 #include "engine/ui/Motion.h"
 
 namespace engine {
@@ -67,6 +69,8 @@ class UiRenderer {
   /// Draws what Prepare() built over the current viewport, back to front, skipping what
   /// DrawOccluders() drew already; adds to `stats`.
   void Draw(RenderStats& stats);
+  /// The frame the widgets stand in from the next Prepare() on (the screen's shape and safe area).
+  void SetFrame(const ScreenFrame& frame) { frame_ = frame; }
   /// Draws with `counter`'s counting program and colours from now on (null: as normal); false
   /// (with an error line) when the counting program cannot be built.
   bool SetCounter(OverdrawCounter* counter);
@@ -127,6 +131,7 @@ class UiRenderer {
   std::vector<bool> shades_;
   Tint tint_;  // of the widget being built
   Placement place_;  // where the widget being built is drawn
+  ScreenFrame frame_;
   OverdrawCounter* counter_ = nullptr;
   bool drawingBanner_ = false;  // the widget being built is a banner's (counted apart)
   GLuint array_ = 0, buffer_ = 0;
