@@ -83,8 +83,11 @@ bool DriveBot(BotMode mode, engine::World& world, engine::InputFrame& input) {
   if (mode == BotMode::kOff) return true;
   if (helix::GameManager3::gameOver) return true;
   if (helix::GameManager3::levelCompleted) {
-    // Lift the finger for a frame, then tap: a new press moves on to the next level.
+    // Lift the finger for a frame, then tap: a new press moves on to the next level. The tap lands
+    // on the panel's shade above its card, clear of the card's own buttons.
     input.moveX = 0;
+    input.pointerX = 540;
+    input.pointerY = 400;
     input.pointerDown = gState.tapPending;
     gState.tapPending = !gState.tapPending;
     return true;

@@ -7,6 +7,9 @@
 #include "engine/services/Ads.h"
 #include "gameplay/GameManager3.h"
 #include "gameplay/HelixManager.h"
+#include "runs/RunCode.h"
+#include "runs/RunLibrary.h"
+#include "runs/RunSystem.h"
 #include "services/AdmobTop.h"
 #include "services/AdsMiddle.h"
 
@@ -56,6 +59,65 @@ Json Banners(engine::World& world) {
   return banners;
 }
 
+const char* EndName(helix::RunEnd end) { return end == helix::RunEnd::kGameOver ? "gameOver" : "levelComplete"; }
+
+const char* RefusalName(helix::RunRefusal r) {
+  switch (r) {
+    case helix::RunRefusal::kNone: return nullptr;
+    case helix::RunRefusal::kDamaged: return "damaged";
+    case helix::RunRefusal::kOtherVersion: return "otherVersion";
+    case helix::RunRefusal::kMissesEnd: return "missesEnd";
+  }
+  return nullptr;
+}
+
+const char* OriginName(helix::ReplayOrigin o) {
+  switch (o) {
+    case helix::ReplayOrigin::kGameOver: return "gameOver";
+    case helix::ReplayOrigin::kLevelComplete: return "levelComplete";
+    case helix::ReplayOrigin::kMenu: return "menu";
+    case helix::ReplayOrigin::kLink: return "link";
+  }
+  return "";
+}
+
+Json RunOf(const helix::Run& run) {
+  Json j = Json::Object();
+  j.Set("level", run.level);
+  j.Set("score", run.score);
+  j.Set("end", EndName(run.end));
+  j.Set("frames", static_cast<long long>(run.frames.size()));
+  j.Set("bytes", static_cast<long long>(helix::PackRun(run).size()));
+  return j;
+}
+
+// Recording and replays: what is going on, the run the last attempt left, the levels kept.
+Json Runs(engine::World& world) {
+  helix::RunSystem& runs = helix::RunSystem::Of(world);
+  Json j = Json::Object();
+  j.Set("mode", runs.Replaying() ? "replaying" : runs.Recording() ? "recording" : "idle");
+  if (runs.Replaying()) {
+    Json replay = Json::Object();
+    replay.Set("origin", OriginName(runs.Origin()));
+    replay.Set("frame", static_cast<long long>(runs.ReplayFrame()));
+    replay.Set("of", static_cast<long long>(runs.ReplayFrames()));
+    replay.Set("speed", runs.Speed());
+    replay.Set("over", runs.ReplayOver());
+    j.Set("replay", std::move(replay));
+  } else {
+    j.Set("replay", Json());
+  }
+  const char* refusal = RefusalName(runs.Refusal());
+  j.Set("refusal", refusal ? Json(refusal) : Json());
+  j.Set("finished", runs.FinishedRun() ? RunOf(*runs.FinishedRun()) : Json());
+  Json kept = Json::Array();
+  for (std::int32_t level : helix::RunLibrary(world.Prefs()).Levels()) kept.Push(level);
+  j.Set("kept", std::move(kept));
+  std::optional<float> ghost = runs.GhostHeight();
+  j.Set("ghost", ghost ? Json(static_cast<double>(std::round(*ghost * 1000.0f)) / 1000.0) : Json());
+  return j;
+}
+
 }  // namespace
 
 void AddGameSections(engine::World& world, Json& dump) {
@@ -65,6 +127,7 @@ void AddGameSections(engine::World& world, Json& dump) {
   dump.Set("sounds", std::move(sounds));
   dump.Set("banners", Banners(world));
   dump.Set("play", Play(world));
+  dump.Set("runs", Runs(world));
   AddServicesSection(world, dump);
 }
 

@@ -83,6 +83,9 @@ constexpr StepShape kSteps[] = {
      "how the local games-services client answers the sign-ins\nfrom now on"},
     {"pages", StepKind::kPages, 1, "pages ok|fail",
      "whether the web pages the game opens from now on can be opened\n(ok at start)"},
+    {"record", StepKind::kRecord, 1, "record FILE",
+     "write the run the last finished attempt left to FILE,\nas a link's text"},
+    {"replay", StepKind::kReplay, 1, "replay FILE", "play the run in FILE back, as a link to it would"},
 };
 
 // A step that takes one of a few words names them in its usage ("bot win|lose|off"): true when
@@ -270,6 +273,8 @@ ParsedScript ParseScript(std::string_view text) {
       case StepKind::kPress:
       case StepKind::kCall:
       case StepKind::kLang:
+      case StepKind::kRecord:
+      case StepKind::kReplay:
         step.word = w[1];
         break;
       case StepKind::kTap:

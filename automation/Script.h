@@ -10,7 +10,7 @@ namespace sim {
 
 enum class StepKind {
   kFrames, kPress, kCall, kTap, kDrag, kBack, kBackground, kForeground, kTilt, kLang, kPlatform, kBot,
-  kServices, kPages, kDump
+  kServices, kPages, kRecord, kReplay, kDump
 };
 
 struct Step {
@@ -18,7 +18,7 @@ struct Step {
   int line = 0;      ///< 1-based line in the script
   int count = 0;     ///< frames N, drag's N
   float x = 0, y = 0, z = 0;  ///< tap X Y, drag DX, tilt X Y Z
-  std::string word;  ///< press/call OPERATION, lang CODE, platform, bot mode, services/pages answer
+  std::string word;  ///< press/call OPERATION, lang CODE, platform, bot mode, services/pages answer, FILE
 };
 
 struct ParsedScript {

@@ -1,12 +1,17 @@
 #include "automation/ScriptPlayer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
 #include "engine/services/LocalGamesServices.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "runs/RunCode.h"
+#include "runs/RunSystem.h"
 #include "services/GamesClient.h"
 
 namespace sim {
@@ -15,6 +20,33 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 bool RefusePage(const std::string&) { return false; }
+
+// A run's text from a file: a regular file no longer than the longest run's text, its
+// surrounding white space dropped.
+bool ReadRunFile(const std::string& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "cannot read the run " + Quote(file) + ": it is not a file";
+    return false;
+  }
+  constexpr std::uintmax_t kMaxBytes = (helix::kMaxRunBytes / 3 + 1) * 4 + 64;
+  if (std::filesystem::file_size(file, ec) > kMaxBytes) {
+    error = "cannot read the run " + Quote(file) + ": it is longer than any run";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) {
+    error = "cannot read the run " + Quote(file);
+    return false;
+  }
+  text = bytes.str();
+  std::size_t begin = text.find_first_not_of(" \t\r\n");
+  std::size_t end = text.find_last_not_of(" \t\r\n");
+  text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+  return true;
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(engine::GameHost& host, PlayerOptions options, std::ostream& out,
@@ -200,6 +232,28 @@ bool ScriptPlayer::Execute(const Step& step) {
       // browser, or offline, would.
       w.GetPlatform().SetUrlOpener(step.word == "fail" ? &RefusePage : nullptr);
       return true;
+    case StepKind::kRecord: {
+      const helix::Run* run = helix::RunSystem::Of(w).FinishedRun();
+      if (!run) return fail("no attempt has ended yet: there is no run to record");
+      std::ofstream file(step.word, std::ios::binary | std::ios::trunc);
+      file << helix::RunToText(*run) << "\n";
+      file.close();
+      if (!file) return fail("cannot write the run to " + Quote(step.word));
+      return true;
+    }
+    case StepKind::kReplay: {
+      std::string text, error;
+      if (!ReadRunFile(step.word, text, error)) return fail(error);
+      // What a link does: a run that does not read is refused on screen, not by the script.
+      helix::RunReading reading = helix::RunFromText(text);
+      helix::RunSystem& runs = helix::RunSystem::Of(w);
+      if (reading.run) {
+        runs.Watch(std::move(*reading.run), helix::ReplayOrigin::kLink);
+      } else {
+        runs.Refuse(reading.refusal, reading.detail);
+      }
+      return true;
+    }
     case StepKind::kDump:
       out_ << Dump().Dump() << "\n";
       out_.flush();

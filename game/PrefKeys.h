@@ -39,4 +39,10 @@ inline constexpr std::string_view kOneCount = "oneCount";
 /// Written 0 when the player confirms leaving the game; never read.
 inline constexpr std::string_view kAdmobTopOneCount = "AdmobTop.Instance.oneCount";
 
+// Beside the rules' nine: the game's own settings.
+
+/// The ghost of a level's best run: 1 hidden, 0 shown (default 0). Written and saved by the pause
+/// panel's ghost switch; read by the run system in every frame it has a ghost to show.
+inline constexpr std::string_view kGhostOff = "GhostOff";
+
 }  // namespace helix::prefs

@@ -17,6 +17,9 @@ inline constexpr std::string_view kStoreDeveloperPageUrl =
 inline constexpr std::string_view kTopAdUnitId = "helix-placeholder/top-banner-0001";
 inline constexpr std::string_view kMiddleAdUnitId = "helix-placeholder/middle-banner-0002";
 
+// ---- the game's page: a sent run opens it at "#run=" (the page plays the run back) ----
+inline constexpr std::string_view kRunPageUrl = "https://helixdrop.example.com/play/index.html";
+
 // ---- the share sheet: the store's page of the maker's apps ----
 inline constexpr std::string_view kShareText =
     "https://store.example.com/developer?id=Helix+Studio&showAllReviews=true";

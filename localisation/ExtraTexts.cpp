@@ -34,6 +34,9 @@ const ExtraTexts::Entry kMenuEntries[] = {
     {"ShowLeaderboardUI_4Label", "board_multiplayer"},
     {"EscapeConfirmText", "exit"},
     {"SignedOutText", "not_signed_in"},
+    {"RunDamagedText", "run_damaged"},
+    {"RunOtherVersionText", "run_other_version"},
+    {"RunMissesEndText", "run_misses_end"},
 };
 
 }  // namespace

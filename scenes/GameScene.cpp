@@ -13,6 +13,9 @@
 #include "gameplay/Rotator.h"
 #include "localisation/ExtraTexts.h"
 #include "localisation/StageLocal.h"
+#include "runs/GhostBall.h"
+#include "runs/ReplayScreen.h"
+#include "runs/RunSystem.h"
 #include "scenes/BallAndColumn.h"
 #include "scenes/Banners.h"
 #include "scenes/Bodies.h"
@@ -23,12 +26,14 @@
 #include "scenes/Palettes.h"
 #include "scenes/ProgressFeel.h"
 #include "scenes/Pickups.h"
+#include "scenes/RunScreens.h"
 #include "scenes/SoundFeel.h"
 #include "scenes/Sounds.h"
 #include "scenes/Tower.h"
 #include "scenes/Tuning.h"
 #include "scenes/Ui.h"
 #include "screens/GameManager.h"
+#include "services/AndroidShare.h"
 
 namespace helix {
 
@@ -45,6 +50,16 @@ const ExtraTexts::Entry kGameExtraTexts[] = {
     {"LevelScoreCaption", "score"},
     {"LevelNewBestText", "new_best"},
     {"GameOverNewBestText", "new_best"},
+    {"ReplayBadgeText", "replay"},
+    {"GhostOnText", "ghost_on"},
+    {"GhostOffText", "ghost_off"},
+    {"WatchRunText", "watch"},
+    {"WatchRunText@levelCompletedPanel", "watch"},
+    {"ShareRunText", "share_run"},
+    {"ShareRunText@levelCompletedPanel", "share_run"},
+    {"RunDamagedText", "run_damaged"},
+    {"RunOtherVersionText", "run_other_version"},
+    {"RunMissesEndText", "run_misses_end"},
 };
 
 void BuildHud(engine::World& world, engine::GameObject& canvas, GameManager3& level,
@@ -95,12 +110,12 @@ engine::GameObject& NewBestBadge(engine::World& world, engine::GameObject& panel
 }
 
 void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameManager3& level,
-                        Celebration& celebration) {
+                        Celebration& celebration, ReplayScreen& replay) {
   // The level's badge over a card, the score counting up, a badge for a new best and paper in the
   // level's colours; the hint to go on comes after a beat. Any tap goes on, at once too.
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
-  ui::Card(world, "LevelCompleteCard", &done, {140, 600, 800, 790});
+  ui::Card(world, "LevelCompleteCard", &done, {140, 600, 800, 1060});
   auto& badge = ui::Panel(world, "LevelCompleteBadge", &done, {430, 480, 220, 220}, colors::kAccent, 110);
   celebration.levelNumber = ui::Text(world, "LevelCompleteNumber", &badge, {430, 480, 220, 220}, "1", 120,
                                      colors::kWhite, ui::kTitleWeight);
@@ -115,6 +130,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 1218, 740, 150}, "Tap for the next level", 48,
                         colors::kInk);
   hint.wrap = true;
+  replay.runButtonsDone = BuildRunButtons(world, done, "@levelCompletedPanel", 1385, replay);
   ui::Enters(hint.Object(), engine::MotionStyle::kFade, 0.3f).delay = 1.0f;
   // In front of the card; small pieces, so the burst costs little to draw.
   auto& burst = world.CreateObject("LevelConfetti", &done).AddComponent<engine::Confetti>();
@@ -128,11 +144,11 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
 }
 
 void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager& screen,
-                   Celebration& celebration) {
+                   Celebration& celebration, ReplayScreen& replay) {
   // The score large and counting up, the best under it, a badge on a record; retry first, the
   // menu second. The card lands with a shake.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
-  ui::Card(world, "GameOverCard", &over, {110, 460, 860, 1040});
+  ui::Card(world, "GameOverCard", &over, {110, 460, 860, 1305});
   ui::Text(world, "FailednameText", &over, {130, 480, 820, 170}, "Game over", 76, colors::kBad, ui::kTitleWeight)
       .wrap = true;
   ui::Text(world, "scorenameText", &over, {130, 650, 820, 64}, "Score", 44, colors::kCalm, ui::kCaptionWeight);
@@ -146,6 +162,7 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
              &GameManager::GameReStart, {.caption = "Retry", .icon = "restart", .captionName = "RETRYText"});
   ui::Button(world, "MainScnen", &over, {190, 1340, 700, 120}, colors::kSoft, screen,
              &GameManager::MainScnen, {.caption = "Menu", .icon = "home", .captionName = "MenuText1"});
+  replay.runButtons = BuildRunButtons(world, over, "", 1490, replay);
   ui::Enters(over, engine::MotionStyle::kSlam, 0.6f);
   screen.GameOverScoreText.Get()->Object().AddComponent<engine::CountUp>();
   screen.GameOverBestScoreText.Get()->Object().AddComponent<engine::CountUp>().delay = 0.35f;
@@ -155,9 +172,9 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
 
 // The pause panel's content stands below the middle banner, which shows while it is open. One
 // clear way on (continue, large and green); the others pale and smaller under it.
-void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& screen) {
+void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& screen, ReplayScreen& replay) {
   auto& pause = ui::Backdrop(world, "StopObj", &canvas);
-  ui::Card(world, "StopCard", &pause, {90, 700, 900, 990});
+  ui::Card(world, "StopCard", &pause, {90, 700, 900, 1132});
   ui::Text(world, "PauseTitleText", &pause, {140, 722, 800, 130}, "Paused", 80, colors::kInk, ui::kTitleWeight);
   ui::Button(world, "SopPannelExit", &pause, {190, 870, 700, 180}, colors::kGood, screen,
              &GameManager::SopPannelExit, {.caption = "Continue", .icon = "play", .captionName = "continuenameText"});
@@ -176,6 +193,7 @@ void BuildPause(engine::World& world, engine::GameObject& canvas, GameManager& s
                          &GameManager::SoundOffButton,
                          {.caption = "Sound off", .icon = "sound-off", .captionName = "SoundOffText", .operation = "SoundOffButton"});
   off.Object().SetActive(false);
+  BuildGhostSwitch(world, pause, {190, kTop + 4 * kStep, 700, kHeight}, replay);
   ui::Enters(pause, engine::MotionStyle::kPop);
   pause.SetActive(false);
   screen.StopObj = pause;
@@ -268,16 +286,22 @@ void WireStageTexts(engine::World& world, StageLocal& local) {
 
 void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen) {
   auto& canvas = world.CreateObject("Canvas");
+  auto& replay = world.CreateObject("ReplayScreen").AddComponent<ReplayScreen>();
+  // The run's link goes out through a share component of this screen.
+  replay.share = world.CreateObject("AndroidShare").AddComponent<AndroidShare>();
   // Back to front: the HUD, then the panels in the order they can stand over one another.
   BuildHud(world, canvas, level, screen);
+  BuildReplayHud(world, canvas, replay);
+  replay.pauseButton = *world.FindByName("StopPannel");
   auto& celebration = world.CreateObject("Celebration").AddComponent<Celebration>();
-  BuildLevelComplete(world, canvas, level, celebration);
-  BuildGameOver(world, canvas, screen, celebration);
-  BuildPause(world, canvas, screen);
+  BuildLevelComplete(world, canvas, level, celebration, replay);
+  BuildGameOver(world, canvas, screen, celebration, replay);
+  BuildPause(world, canvas, screen, replay);
   BuildConfirmations(world, canvas, screen);
   BuildHelp(world, canvas, screen);
+  BuildRunRefusal(world, canvas);
   WireStageTexts(world, world.CreateObject("StageLocal").AddComponent<StageLocal>());
-  PlaceExtraTexts(world, "localgameplay", kGameExtraTexts);
+  PlaceExtraTexts(world, "localgameplay", kGameExtraTexts).shareNoticeRow = "link_copied";
 
   screen.SoundManager = world.CreateObject("SoundManager");
   screen.basicSound = PlaceMusic(world, "basicSound");
@@ -287,6 +311,9 @@ void BuildScreen(engine::World& world, GameManager3& level, GameManager& screen)
 
 void BuildGameScene(engine::World& world) {
   using namespace tuning;
+  // First of all: a replay puts the generator and the clock back where its run found them, and a
+  // recording notes where they stand, before anything of the scene draws from them.
+  RunSystem::Of(world).PlaySceneBuilding();
   SetSceneGravity(world, kGravity);
   PlaceAudioManager(world);
   PlaceAdBanners(world);
@@ -357,6 +384,14 @@ void BuildGameScene(engine::World& world) {
   screen.Player = ball;
   PlacePickups(world);
   BuildScreen(world, level, screen);
+
+  // The ghost of the level's best run, beside the ball: drawn only.
+  auto& ghost = world.CreateObject("GhostBall");
+  auto& ghostRenderer = ghost.AddComponent<engine::MeshRenderer>();
+  ghostRenderer.mesh = ballRenderer.mesh;
+  ghostRenderer.sharedMaterial = engine::MakeMaterial("Ghost", {1.0f, 0.93f, 0.85f, 0.55f});
+  ghostRenderer.SetEnabled(false);
+  ghost.AddComponent<GhostBall>().ball = ball;
 }
 
 }  // namespace helix

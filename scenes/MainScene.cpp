@@ -9,11 +9,13 @@
 #include "engine/scene/World.h"
 #include "localisation/ExtraTexts.h"
 #include "localisation/MainLocal.h"
+#include "runs/MenuRuns.h"
 #include "scenes/Banners.h"
 #include "scenes/GamesPanel.h"
 #include "scenes/HelpPanel.h"
 #include "scenes/LanguageChooser.h"
 #include "scenes/MenuTower.h"
+#include "scenes/RunScreens.h"
 #include "scenes/Sounds.h"
 #include "scenes/Ui.h"
 #include "screens/MainManager.h"
@@ -200,8 +202,10 @@ void BuildMainScene(engine::World& world) {
   PlaceMenuTower(world, canvas);
   BuildTop(world, canvas, menu, share);
   BuildSettings(world, canvas, menu, local);
+  BuildMenuRuns(world, canvas, world.CreateObject("MenuRuns").AddComponent<MenuRuns>());
   BuildInformation(world, canvas, menu);
   BuildPanels(world, canvas, menu, local);
+  BuildRunRefusal(world, canvas);
   WireMenuTexts(world, local);
   PlaceMenuExtraTexts(world);
   menu.basicSound = PlaceMusic(world, "basicSound");

@@ -51,7 +51,8 @@ void GameManager::OnStart() {
     Show(SoundManager, SoundCheck == 0);
     ShowSoundCheck(world, SoundCheck, SoundOnObj, SoundOffObj);
   }
-  world.Prefs().Save();
+  // A recorded run played back is watched, not played: nothing of it is saved.
+  if (!world.GetInput().PlayReplaced()) world.Prefs().Save();
 }
 
 void GameManager::OnFrame() { StageBackBtn(); }
@@ -79,9 +80,11 @@ void GameManager::EndGame() {
   GameManager3* level = GameManager3::instance.Get();
   GameOverSocre = static_cast<float>(level ? level->score : 0);
   if (auto* t = GameOverScoreText.Get()) t->SetText(FormatF0(GameOverSocre));
-  world.Prefs().SetInt(prefs::kScore, static_cast<std::int32_t>(GameOverSocre));
+  // A replay's end shows its score beside the best, and changes neither.
+  bool replay = world.GetInput().PlayReplaced();
+  if (!replay) world.Prefs().SetInt(prefs::kScore, static_cast<std::int32_t>(GameOverSocre));
   GameOverBestScore = static_cast<float>(world.Prefs().GetInt(prefs::kBestScore, 0));
-  if (GameOverSocre > GameOverBestScore) {
+  if (!replay && GameOverSocre > GameOverBestScore) {
     GameOverBestScore = GameOverSocre;
     bestscore = static_cast<std::int32_t>(GameOverBestScore);
     world.Prefs().SetInt(prefs::kBestScore, bestscore);

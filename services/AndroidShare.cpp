@@ -9,17 +9,19 @@ namespace helix {
 using engine::JavaArg;
 using engine::JavaRef;
 
-void AndroidShare::Share() {
+void AndroidShare::Share() { ShareText(body); }
+
+void AndroidShare::ShareText(std::string_view text) {
   engine::Platform& platform = GetWorld().GetPlatform();
   if (engine::AndroidBridge* bridge = platform.Bridge()) {
-    ShareThroughBridge(*bridge);
+    ShareThroughBridge(*bridge, text);
     return;
   }
-  platform.SetClipboardText(body);
+  platform.SetClipboardText(std::string(text));
   ShowCopiedNotice();
 }
 
-void AndroidShare::ShareThroughBridge(engine::AndroidBridge& bridge) {
+void AndroidShare::ShareThroughBridge(engine::AndroidBridge& bridge, std::string_view text) {
   // The scope gives back every handle, newest first, whether the chooser opens or a call throws:
   // chooser, activity, activity host, intent, intent class.
   engine::JavaScope scope(bridge);
@@ -31,7 +33,7 @@ void AndroidShare::ShareThroughBridge(engine::AndroidBridge& bridge) {
   bridge.CallVoid(intent, "putExtra",
                   {JavaArg::String(bridge.StaticString(intent, "EXTRA_SUBJECT")), JavaArg::String(subject)});
   bridge.CallVoid(intent, "putExtra",
-                  {JavaArg::String(bridge.StaticString(intent, "EXTRA_TEXT")), JavaArg::String(body)});
+                  {JavaArg::String(bridge.StaticString(intent, "EXTRA_TEXT")), JavaArg::String(text)});
   JavaRef host = scope.Keep(bridge.OpenActivityHost());
   JavaRef activity = scope.Keep(bridge.CurrentActivity(host));
   JavaRef chooser = scope.Keep(bridge.CallStaticObject(

@@ -35,11 +35,14 @@ class AndroidShare : public engine::ComponentOf<AndroidShare> {
   /// Opens the chooser through the Android bridge; a failing call releases every handle opened
   /// so far and throws. Without a bridge: copies `body` to the clipboard and shows the notice.
   void Share();
+  /// The same for another text (a link to a recorded run): a second share text beside the
+  /// rules' own, which Share() keeps to.
+  void ShareText(std::string_view text);
 
   void OnFrame() override;
 
  private:
-  void ShareThroughBridge(engine::AndroidBridge& bridge);
+  void ShareThroughBridge(engine::AndroidBridge& bridge, std::string_view text);
   void ShowCopiedNotice();
 
   Notice notice_{kNoticeName};

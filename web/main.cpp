@@ -19,6 +19,8 @@
 #include "engine/ui/MotionSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "runs/RunCode.h"
+#include "runs/RunSystem.h"
 #include "scenes/Game.h"
 
 namespace {
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   run.lang = "en";
   run.seed = engine::Random::ClockSeed();
   int width = 540, height = 960;
+  std::string runText;  // the page was opened at a run (#run=...)
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i], value = argv[i + 1];
     if (key == "--lang") run.lang = engine::Platform::LanguageFromLocale(value);
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     if (key == "--scene") run.scene = value;
     if (key == "--width") width = std::stoi(value);
     if (key == "--height") height = std::stoi(value);
+    if (key == "--run") runText = value;
   }
   bool failed = false;
   // The page is a driver over the host: the host is made first, so that the page attaches to
@@ -164,6 +168,16 @@ int main(int argc, char** argv) {
   if (!page->host->Start() || failed) {
     std::cerr << "helix: the game could not start (see the log)\n";
     return 1;
+  }
+  if (!runText.empty()) {
+    // A sent run plays back at once; one that cannot be played is refused on the menu's card.
+    engine::World& world = page->host->GetWorld();
+    helix::RunReading reading = helix::RunFromText(runText);
+    if (reading.run) {
+      helix::RunSystem::Of(world).Watch(std::move(*reading.run), helix::ReplayOrigin::kLink);
+    } else {
+      helix::RunSystem::Of(world).Refuse(reading.refusal, reading.detail);
+    }
   }
   emscripten_set_main_loop(&Frame, 0, 1);
   return 0;

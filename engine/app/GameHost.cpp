@@ -1,6 +1,7 @@
 #include "engine/app/GameHost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/LaunchResets.h"
@@ -73,7 +74,23 @@ void GameHost::StepWorld(World& world, const InputFrame& input, double seconds) 
 }
 
 void GameHost::Frame(const InputFrame& input, double seconds) {
-  if (world_) StepWorld(*world_, input, seconds);
+  if (!world_) return;
+  int frames = world_->GetTime().FramesPerTick();
+  InputFrame later = input;
+  later.moveX = 0;
+  later.backReleased = false;
+  for (int i = 0; i < frames; ++i) StepWorld(*world_, i == 0 ? input : later, seconds);
+}
+
+int GameHost::FramesDue(double realSeconds) {
+  double seconds = realSeconds > 0 ? std::min(realSeconds, kMaxFrameSeconds) : 0.0;  // NaN: 0
+  double whole = std::round(seconds / kFrameSeconds);
+  if (whole >= 1 && std::fabs(seconds - whole * kFrameSeconds) < kSnapSeconds) seconds = whole * kFrameSeconds;
+  clock_ += seconds;
+  // A hair of tolerance, so that whole frames added up do not come out a rounding short.
+  int due = static_cast<int>(std::floor(clock_ / kFrameSeconds + 1e-6));
+  clock_ = std::max(0.0, clock_ - due * kFrameSeconds);
+  return due;
 }
 
 void GameHost::Save() {

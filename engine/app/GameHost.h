@@ -51,6 +51,13 @@ class GameHost {
   /// The longest frame handed to the world, in seconds: a stall (a dragged window, a debugger, a
   /// hidden page) must not turn into one giant step.
   static constexpr double kMaxFrameSeconds = 0.1;
+  /// The game's frame: the window and the page run the world in frames of exactly this long
+  /// (FramesDue), as the scenario runner does, so that the same input plays the same frames on
+  /// every machine and a recorded run plays back exactly.
+  static constexpr double kFrameSeconds = 1.0 / 60;
+  /// A real frame this close to a whole number of game frames counts as that many: the display's
+  /// own rate wobbles (59.94 Hz, a late vsync) without costing or adding a game frame.
+  static constexpr double kSnapSeconds = 0.002;
 
   GameHost(GameDefinition game, GameHostOptions options);
   /// Destroys the world without saving: an orderly end calls End() first.
@@ -64,8 +71,16 @@ class GameHost {
   /// the game has no scene named StartScene() (the world is made, with nothing in it).
   bool Start();
   /// Runs one frame: `input` is the frame's input and `seconds` the real time it stands for
-  /// (clamped to 0 .. kMaxFrameSeconds). Nothing happens before Start().
+  /// (clamped to 0 .. kMaxFrameSeconds). A replay played fast asks for more world frames than
+  /// one (Time::FramesPerTick): they follow at once, each of `seconds`, with the same pointer and
+  /// no new travel or back key. Nothing happens before Start().
   void Frame(const InputFrame& input, double seconds);
+  /// The fixed-frame clock of the drivers that run in real time: how many frames of
+  /// kFrameSeconds are due after `realSeconds` more of it (one per shown frame at 60 Hz, none now
+  /// and then on a faster display, more to catch up after a stall, kMaxFrameSeconds' worth at
+  /// most). The driver then runs Frame(input, kFrameSeconds) that many times, each with the next
+  /// input frame.
+  int FramesDue(double realSeconds);
   /// One frame of any world, host or not (tests and benchmarks drive worlds of their own): the
   /// input, then the world's frame of `seconds` clamped to 0 .. kMaxFrameSeconds.
   static void StepWorld(World& world, const InputFrame& input, double seconds);
@@ -97,6 +112,7 @@ class GameHost {
   GameHostOptions options_;
   std::unique_ptr<World> world_;
   bool running_ = false;
+  double clock_ = 0;  // real seconds not yet run as game frames
 };
 
 }  // namespace engine

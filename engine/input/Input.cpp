@@ -8,6 +8,7 @@ void Input::BeginFrame(const InputFrame& frame) {
   pressEnded_ = !frame.pointerDown && wasDown_;
   wasDown_ = frame.pointerDown;
   play_ = {frame.pointerDown, pressBegan_, frame.moveX};
+  playReplaced_ = false;
 }
 
 }  // namespace engine

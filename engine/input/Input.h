@@ -52,7 +52,15 @@ class Input {
   const PlayPointer& Play() const { return play_; }
   /// Puts `play` before the play for the rest of this frame (a recorded run played back); the
   /// interface keeps the live pointer.
-  void ReplacePlay(const PlayPointer& play) { play_ = play; }
+  void ReplacePlay(const PlayPointer& play) {
+    play_ = play;
+    playReplaced_ = true;
+  }
+  /// True when this frame's play pointer is not the player's (ReplacePlay): a recorded run is
+  /// being played back, and what the play does is not the player's doing.
+  bool PlayReplaced() const { return playReplaced_; }
+  /// Keeps this frame's new press from the play (the interface took it).
+  void TakePressFromPlay() { play_.began = false; }
 
   // ---- the interface's view ----
   /// A press of the live pointer began in this frame.
@@ -77,6 +85,7 @@ class Input {
   bool wasDown_ = false;
   bool pressBegan_ = false;
   bool pressEnded_ = false;
+  bool playReplaced_ = false;
   bool pointerLockRequested_ = false;
 };
 

@@ -26,6 +26,11 @@ class Time {
   /// Frames begun since the world began.
   long long FrameCount() const { return frames_; }
 
+  /// World frames the application runs for each frame of real time it is handed: 1, or 2 to
+  /// play a replay at double speed (GameHost::Frame honours it). Clamped to 1 .. 4.
+  int FramesPerTick() const { return framesPerTick_; }
+  void SetFramesPerTick(int frames) { framesPerTick_ = frames < 1 ? 1 : frames > 4 ? 4 : frames; }
+
   /// Starts a frame of `realSeconds`; returns the number of fixed steps due in it.
   int BeginFrame(double realSeconds);
 
@@ -42,6 +47,7 @@ class Time {
   double elapsed_ = 0;
   double accumulator_ = 0;
   long long frames_ = 0;
+  int framesPerTick_ = 1;
 };
 
 }  // namespace engine

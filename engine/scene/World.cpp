@@ -88,7 +88,7 @@ const std::vector<System*>& World::Systems() const {
 
 template <class Hook>
 void World::EachSystem(Hook&& hook) {
-  SortSystems();
+  if (systemsChanged_) SortSystems();  // most frames make no system
   ++systemLoops_;
   // By index over a list that does not change meanwhile: a system made by a hook (or by the
   // game code it calls) is sorted in before the next loop.

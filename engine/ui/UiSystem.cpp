@@ -56,6 +56,7 @@ void UiSystem::OnEvents(World& world) {
     if (button && button->interactable && button->Enabled()) {
       button->pressed_ = true;
       pressed_ = Handle<Button>(button);
+      if (button->keepsPressFromPlay) world.GetInput().TakePressFromPlay();
     }
   }
   if (input.InterfacePressEnded()) {

@@ -133,6 +133,9 @@ class Button : public ComponentOf<Button, Widget> {
 
   /// A non-interactable button looks dimmed and ignores taps.
   bool interactable = true;
+  /// A press that begins on this button is the interface's alone: the play does not see it as a
+  /// new press (a button on a panel that any other tap moves on from).
+  bool keepsPressFromPlay = false;
   Color color{1, 1, 1, 1};
   /// True between a press that landed on this button and its release.
   bool Pressed() const { return pressed_; }

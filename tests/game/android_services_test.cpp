@@ -95,6 +95,27 @@ TEST(AndroidShareTest, BuildsThePlainTextIntentOpensTheChooserAndReleasesInnermo
   EXPECT_EQ(w.world.GetPlatform().ClipboardText(), "");  // a phone shares, it does not copy
 }
 
+TEST(AndroidShareTest, ARunsLinkIsASecondShareTextAndTheRulesOwnStaysAsItIs) {
+  const std::string link = "https://helixdrop.example.com/play/index.html#run=SHgBBTAuMS4w";
+  Lines withLink = kShareCalls;
+  withLink[8] = "call #2.putExtra(\"value:EXTRA_TEXT\", \"" + link + "\")";
+  {
+    ShareWorld w(true);
+    w.share->ShareText(link);
+    EXPECT_EQ(w.bridge.journal, Concat(withLink, Releases({1, 2, 3, 4, 5})));
+    EXPECT_TRUE(w.bridge.Live().empty());
+    // The share button's own text is the rules' still, after a run's link went out.
+    w.bridge.journal.clear();
+    w.share->Share();
+    ASSERT_EQ(w.bridge.journal.size(), kShareCalls.size() + 5);
+    EXPECT_EQ(w.bridge.journal[8], "call #7.putExtra(\"value:EXTRA_TEXT\", \"" + kBody + "\")");
+  }
+  // On desktop the link is what the clipboard gets.
+  ShareWorld desk(false);
+  desk.share->ShareText(link);
+  EXPECT_EQ(desk.world.GetPlatform().ClipboardText(), link);
+}
+
 TEST(AndroidShareTest, AFailureAtAnyCallReleasesWhatWasOpenedAndPassesTheFailureOn) {
   for (std::size_t n = 1; n <= kShareCalls.size(); ++n) {
     SCOPED_TRACE("failing call " + std::to_string(n) + ": " + kShareCalls[n - 1]);

@@ -81,7 +81,9 @@ TEST(ExtraTextsTest, EachScenesExtraLabelsFollowTheLanguageAndNothingElseChanges
       const std::string where = std::string(scene) + " " + system + ": ";
       std::map<std::string, std::string> extra;
       for (const ExtraTexts::Entry& e : with.entries) extra[e.label] = e.row;
-      if (std::string(scene) == "MainScene") extra["ShareNoticeLabel"] = "link_copied";
+      // The share notice on the menu and the one for a run's link on the game screen.
+      if (std::string(scene) == "MainScene" || std::string(scene) == "GameScene")
+        extra["ShareNoticeLabel"] = "link_copied";
       EXPECT_GE(extra.size(), 2u) << where;
       for (const auto& [name, row] : extra) {
         ASSERT_TRUE(with.labels.count(name)) << where << "no label " << name;

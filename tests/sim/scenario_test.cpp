@@ -5,8 +5,12 @@
 //   #expect 0 objects.GameTitleText.text "HELIX DROP"     dump 0's value at a path, as JSON
 //   #expect-contains 1 log "Sound : 0"                    an array at a path holds the value
 //   #expect-count 2                                       number of dumps printed
+//   #expect-prefix 0 device.clipboard "https://"           a text at a path starts with the value
 //   #expect-exit 2                                        exit status (default 0)
 //   #expect-stderr line 3: unknown step                   text that standard error must hold
+//
+// In the script's own steps {tmp} is that folder too, and {src} the source tree (for the test
+// data a step reads); the script is then run from a copy with them filled in.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -72,6 +76,7 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
     std::string json;
     int line;
     bool contains = false;  ///< the value is one element of an array at the path
+    bool prefix = false;    ///< the value is a text the one at the path starts with
   };
   std::vector<Expect> expects;
   int lineNo = 0;
@@ -93,21 +98,30 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
       expectedCount = std::stoi(rest);
     } else if (take("#expect-stderr ", rest)) {
       stderrNeeds.push_back(rest);
-    } else if (take("#expect ", rest) || take("#expect-contains ", rest)) {
+    } else if (take("#expect ", rest) || take("#expect-contains ", rest) || take("#expect-prefix ", rest)) {
       std::istringstream in(rest);
       Expect e;
       e.line = lineNo;
       e.contains = line.rfind("#expect-contains ", 0) == 0;
+      e.prefix = line.rfind("#expect-prefix ", 0) == 0;
       in >> e.dump >> e.path;
       std::getline(in >> std::ws, e.json);
       expects.push_back(e);
     }
   }
 
+  fs::path played = script;
+  std::string text = ReadFile(script);
+  if (text.find("{tmp}") != std::string::npos || text.find("{src}") != std::string::npos) {
+    for (std::size_t at; (at = text.find("{tmp}")) != std::string::npos;) text.replace(at, 5, tmp.string());
+    for (std::size_t at; (at = text.find("{src}")) != std::string::npos;) text.replace(at, 5, HELIX_SOURCE_DIR);
+    played = tmp.parent_path() / (tmp.filename().string() + ".sim");
+    std::ofstream(played, std::ios::binary) << text;
+  }
   fs::path out = tmp / "stdout", err = tmp / "stderr";
   std::string command = ShellQuote(HELIX_SIM_EXE) + " --resources " +
                         ShellQuote(fs::path(HELIX_SOURCE_DIR) / "resources") + args + " " +
-                        ShellQuote(script.string()) + " >" + ShellQuote(out.string()) + " 2>" +
+                        ShellQuote(played.string()) + " >" + ShellQuote(out.string()) + " 2>" +
                         ShellQuote(err.string()) + " </dev/null";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw)) << command;
@@ -134,6 +148,13 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
     ASSERT_TRUE(want) << "bad expectation " << e.json;
     const sim::Json* got = dumps[e.dump].Find(e.path);
     ASSERT_NE(got, nullptr) << "no such path in " << dumps[e.dump].Dump();
+    if (e.prefix) {
+      ASSERT_TRUE(got->GetType() == sim::Json::Type::kString && want->GetType() == sim::Json::Type::kString)
+          << "got " << got->Dump() << ", want a text starting " << e.json;
+      EXPECT_EQ(got->AsString().rfind(want->AsString(), 0), 0u)
+          << "got " << got->Dump() << ", want it to start " << e.json;
+      continue;
+    }
     if (!e.contains) {
       EXPECT_EQ(*got, *want) << "got " << got->Dump() << ", want " << e.json;
       continue;
@@ -144,6 +165,7 @@ TEST_P(ScenarioTest, MeetsItsExpectations) {
     EXPECT_TRUE(found) << "got " << got->Dump() << ", want it to hold " << e.json;
   }
   fs::remove_all(tmp);
+  if (played != script) fs::remove(played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioTest, ::testing::ValuesIn(Scripts()),

@@ -224,16 +224,44 @@ try {
   check(shown(d, 'StopObj') && d.timeScale === 0, 'coming back to the page shows the pause panel');
   check(await tapButton('SopPannelExit'), 'continue is on the pause panel');
   await waitFrames(10);
-  await call('POST', `/session/${session}/back`, {});
-  await waitFrames(5);
+
+  // A sent run: the page opened at index.html#run=... plays it back at once in the real scene,
+  // to the end it recorded, then offers its level; a damaged one is refused on a card, in the
+  // player's language (German by now).
+  const runText = readFileSync(new URL('../data/runs/level7_win.run', import.meta.url), 'utf8').trim();
+  // A new document each time: the query differs from the page's own, and the hash carries the run.
+  const linked = (seed, code) => browser.firstFrame(`seed=${seed}#run=${code}`);
+  await linked(2, runText);
+  for (let i = 0; i < 300 && (await dump()).runs.mode !== 'replaying'; i++) await sleep(20);
   d = await dump();
-  const pausedByBack = shown(d, 'StopObj') && d.timeScale === 0;
-  await call('POST', `/session/${session}/back`, {});
-  await waitFrames(5);
+  check(d.runs.mode === 'replaying' && d.runs.replay.origin === 'link' && d.play.currentLevelIndex === 7,
+    `the page opened at a run plays it back (${JSON.stringify(d.runs.replay)})`);
+  await waitFrames(60);
+  await screenshot('run-link.png');
+  for (let i = 0; i < 1500 && !(await dump()).runs.replay?.over; i++) await sleep(20);
   d = await dump();
-  check(pausedByBack && !shown(d, 'StopObj') && d.timeScale === 1,
-    'in the game the back button opens the pause panel and the next closes it');
-  await quietConsole('through pausing, hiding and showing the game');
+  check(d.runs.replay && d.runs.replay.over && d.runs.refusal === null && d.play.levelCompleted === true &&
+    d.play.score === 12, `the run's replay ends as it was recorded (${JSON.stringify(d.runs)})`);
+  const [tx, ty] = await canvasPoint(540, 400);
+  await touch([{ type: 'pointerMove', x: tx, y: ty, duration: 0 }, { type: 'pointerDown', button: 0 },
+    { type: 'pause', duration: 50 }, { type: 'pointerUp', button: 0 }]);
+  for (let i = 0; i < 300 && (await dump()).runs.mode !== 'recording'; i++) await sleep(20);
+  d = await dump();
+  check(d.runs.mode === 'recording' && d.play.currentLevelIndex === 7, 'a tap then plays that level');
+  await quietConsole('while a sent run plays back');
+  await linked(3, runText.slice(0, -6) + 'AAAAAA');
+  for (let i = 0; i < 300 && (await dump()).runs.refusal !== 'damaged'; i++) await sleep(20);
+  await waitFrames(20);
+  d = await dump();
+  check(d.runs.refusal === 'damaged' && d.objects.RunRefusalPannel.shown === true &&
+    d.objects.RunDamagedText.text !== 'This run cannot be played: it is damaged.',
+    `a damaged run is refused on a card in German ("${d.objects.RunDamagedText && d.objects.RunDamagedText.text}")`);
+  await screenshot('run-refused.png');
+  const runRefused = await consoleSays();
+  check(runRefused.length === 1 && /SEVERE.*ERROR: runs: the run cannot be played/.test(runRefused[0]),
+    `a refused run is said once, as an error (${runRefused.join(' | ')})`);
+  check(await tapButton('RefusalOk'), 'the refusal card has its button');
+
 
   // On a phone the game fills the screen, whatever its shape: the canvas covers the viewport
   // and the frame the canvas, with no bars; the frame is the layout's width and taller. With

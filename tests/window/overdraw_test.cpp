@@ -1,7 +1,7 @@
 // The overdraw count in a real window: each part of a frame counted where it is shaded, the sky
-// only where nothing covers it, a mesh drawn depth first and what it hides shaded once, nothing
-// under an opaque face shaded twice, and a shade over the whole frame folded into the colours
-// under it rather than drawn.
+// only where nothing covers it, a mesh drawn depth first and what it hides shaded once, a label's
+// rim and glyphs in one layer, nothing under an opaque face shaded twice, and a shade over the
+// whole frame folded into the colours under it rather than drawn.
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
@@ -129,6 +129,25 @@ TEST_F(RenderTest, UnderAnOpaqueButtonFaceNothingIsShadedTwice) {
   // keep all three).
   EXPECT_LT(static_cast<double>(shaded) / static_cast<double>(covered), 1.8)
       << shaded << " fragments over " << covered << " pixels";
+}
+
+TEST_F(RenderTest, ARimmedLabelIsOneLayerOverWhatIsUnderIt) {
+  if (!renderer_->DrawsText()) GTEST_SKIP() << "this build draws no text";
+  AddCamera(*world_);
+  auto& label = world_->CreateObject("Score").AddComponent<engine::Label>();
+  label.rect = {240, 300, 600, 300};
+  label.fontSize = 220;
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {0.1f, 0.1f, 0.2f, 0.9f};
+  label.outlineWidth = 10;
+  label.SetText("88");
+  Draw();
+  engine::OverdrawReport report = renderer_->MeasureOverdraw(*world_, kWidth, kHeight);
+  std::uint64_t covered = Pixels(report, engine::OverdrawCounter::kTexts);
+  ASSERT_GT(covered, 5000u);
+  // The rim and the glyphs over it shade each pixel of the text once, not once each.
+  EXPECT_EQ(Fragments(report, engine::OverdrawCounter::kTexts), covered);
+  EXPECT_EQ(report.fragments, kFrame + covered);
 }
 
 TEST_F(RenderTest, AShadeOverTheFrameIsFoldedIntoWhatIsUnderIt) {

@@ -118,6 +118,8 @@ std::string Text(const Step& s) {
     case StepKind::kBot: out << "bot " << s.word; break;
     case StepKind::kServices: out << "services " << s.word; break;
     case StepKind::kPages: out << "pages " << s.word; break;
+    case StepKind::kRecord: out << "record " << s.word; break;
+    case StepKind::kReplay: out << "replay " << s.word; break;
     case StepKind::kDump: out << "dump"; break;
   }
   return out.str();

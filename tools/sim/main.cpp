@@ -1,7 +1,7 @@
 // helix-sim: runs the game's real scenes headless, driven by a script (see Script.h).
 //
 //   helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]
-//             [--platform desktop|android] [--verbose] [--summary]
+//             [--platform desktop|android] [--level N] [--verbose] [--summary]
 //             [SCRIPT-FILE | --monkey SEED [--frames N]]
 #include <unistd.h>
 
@@ -19,13 +19,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: helix-sim [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
-    "                 [--platform desktop|android] [--verbose] [--summary]\n"
+    "                 [--platform desktop|android] [--level N] [--verbose] [--summary]\n"
     "                 [SCRIPT-FILE | --monkey SEED [--frames N]]\n"
     "Runs the game's scenes headless. The script comes from SCRIPT-FILE, or from standard input\n"
     "when none is given. --monkey plays N frames (default 3600) of random steps chosen from SEED\n"
     "instead, logging each one. The engine's log lines go to standard error only with --verbose\n"
     "(errors always do); every dump holds them. --summary prints a few lines on the levels\n"
     "played, the score and the best score at the end instead of the dumps.\n"
+    "--level N starts a store that holds no level yet at level N.\n"
     "--lang sets the system language; a language picked on the menu (stored under\n"
     "\"LanguageStats\" in the --prefs file) is shown instead, as the game does.\n"
     "\n"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--summary") {
       summary = true;
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--resources" || arg == "--lang" ||
-               arg == "--seed" || arg == "--platform") {
+               arg == "--seed" || arg == "--platform" || arg == "--level") {
       if (!value(v)) return Usage(arg + " needs a value");
       if (arg == "--scene") options.scene = v;
       if (arg == "--prefs") options.prefsFile = v;
@@ -82,6 +83,16 @@ int main(int argc, char** argv) {
         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), options.seed);
         if (ec != std::errc() || p != v.data() + v.size())
           return Usage("malformed seed " + sim::Quote(v));
+      }
+      if (arg == "--level") {
+        std::int32_t level = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), level);
+        if (ec != std::errc() || p != v.data() + v.size() || level < 1)
+          return Usage("malformed level " + sim::Quote(v) + " (a whole number from 1 up)");
+        // A store that holds no level yet starts at this one, as a player's who reached it.
+        options.prepareWorld = [level](engine::World& w) {
+          if (!w.Prefs().HasKey("CurrentLevelIndex")) w.Prefs().SetInt("CurrentLevelIndex", level);
+        };
       }
       if (arg == "--platform") {
         if (v == "android") options.platform = engine::RuntimePlatform::kAndroid;

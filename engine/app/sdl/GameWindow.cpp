@@ -230,7 +230,16 @@ bool GameWindow::Step() {
       clockStarted_ ? std::chrono::duration<double>(start - lastFrame_).count() : 1.0 / 60;
   lastFrame_ = start;
   clockStarted_ = true;
-  RunFrame(events_.TakeInput(), seconds);
+  if (host_) {
+    // Whole game frames, each with the input frame that is next: on a display faster than 60 Hz
+    // some shown frames run none (their input waits for the next), after a stall a few run.
+    int due = host_->FramesDue(seconds);
+    // A pause report is delivered by a frame before the game waits in the background.
+    if (due == 0 && events_.InBackground()) due = 1;
+    for (int i = 0; i < due; ++i) RunFrame(events_.TakeInput(), GameHost::kFrameSeconds);
+  } else {
+    RunFrame(events_.TakeInput(), seconds);
+  }
   ApplyPlatform();
   if (world_->GetPlatform().QuitRequested()) return false;
   if (events_.InBackground()) {

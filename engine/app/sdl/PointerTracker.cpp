@@ -1,5 +1,7 @@
 #include "engine/app/sdl/PointerTracker.h"
 
+#include <cmath>
+
 namespace engine {
 
 void PointerTracker::Press(float x, float y) {
@@ -65,6 +67,9 @@ InputFrame PointerTracker::TakeFrame(Vec3 tilt) {
     }
     queue_.pop_front();
   }
+  // Travel goes to the game in eighths of a reference pixel, far finer than a finger moves: a
+  // recorded run keeps each frame's travel in a byte or two instead of a whole float.
+  frame.moveX = std::round(frame.moveX * 8.0f) / 8.0f;
   frame.pointerDown = down_;
   frame.pointerX = x_;
   frame.pointerY = y_;

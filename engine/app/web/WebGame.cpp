@@ -209,10 +209,13 @@ bool WebGame::Step() {
   // The page reports hiding and showing itself; SDL's own window events for them are not used.
   events_.Pump(box, window_->PixelRatio(), world_->GetPlatform().HasBackKey());
   events_.TakeRequests();
-  double seconds = lastFrame_ ? start - *lastFrame_ : 1.0 / 60;
+  double seconds = lastFrame_ ? start - *lastFrame_ : GameHost::kFrameSeconds;
   if (lastFrame_) sceneScale_.AddFrame(seconds * 1000.0);
   lastFrame_ = start;
-  host_->Frame(events_.TakeInput(), seconds);
+  // Whole game frames, as the desktop window runs them: a phone's 90 or 120 Hz display runs one
+  // now and then none, the input waiting for the frame that takes it.
+  int due = host_->FramesDue(seconds);
+  for (int i = 0; i < due; ++i) host_->Frame(events_.TakeInput(), GameHost::kFrameSeconds);
   ApplyPlatform();
   if (world_->GetPlatform().QuitRequested()) {
     // A page cannot close itself: the game starts afresh, as a phone app restarted would (a new
@@ -222,6 +225,11 @@ bool WebGame::Step() {
     KeepPrefsStored(start);
     if (!syncInFlight_) HelixWebReload();
     return false;
+  }
+  if (due == 0) {
+    // Nothing moved: the page keeps showing the last frame drawn.
+    KeepPrefsStored(start);
+    return true;
   }
   renderer_->SetSceneScale(sceneScale_.Scale());
   renderer_->Render(*world_, box.drawableWidth, box.drawableHeight, box.viewport);

@@ -203,6 +203,8 @@ layout(location = 1) in vec4 iColor;
 layout(location = 2) in vec4 iUv;
 layout(location = 3) in vec4 iShape;
 layout(location = 4) in vec4 iClip;
+layout(location = 5) in vec4 iRim;
+layout(location = 6) in vec4 iRimOffset;
 uniform vec2 uReference;
 uniform float uPixel;
 out vec2 vLocal;
@@ -210,6 +212,8 @@ out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vShape;
 flat out vec2 vHalf;
+flat out vec4 vRim;
+flat out vec2 vRimOffset;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   // Grow the quad by the soft edge so that anti-aliasing and shadows are not cut off, then cut
@@ -224,6 +228,8 @@ void main() {
   vLocal = p - (iRect.xy + vHalf);
   vColor = iColor;
   vShape = iShape;
+  vRim = iRim;
+  vRimOffset = iRimOffset.xy;
   // Later widgets nearer; the whole interface in front of the scene (see UiRenderer).
   gl_Position = vec4(p.x / uReference.x * 2.0 - 1.0, 1.0 - p.y / uReference.y * 2.0, iShape.w, 1.0);
 }
@@ -256,6 +262,8 @@ in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vShape;
 flat in vec2 vHalf;
+flat in vec4 vRim;
+flat in vec2 vRimOffset;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
@@ -263,7 +271,13 @@ void main() {
   float s = texture(uAtlas, vUv).r;
   float w = max(fwidth(s) * 0.7, 1e-3);
   float coverage = mix(s, smoothstep(0.5 - w, 0.5 + w, s), step(1.5, vShape.y));
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+  float fill = vColor.a * coverage;
+  // A label's rim under its glyphs, in the same layer: what blending the rim and then the glyphs
+  // over the frame would give, blended once. A clear rim colour leaves the glyphs as they are.
+  float rim = vRim.a * texture(uAtlas, vUv + vRimOffset).r * (1.0 - fill);
+  float a = fill + rim;
+  vec3 c = rim > 0.0 ? (vColor.rgb * fill + vRim.rgb * rim) / a : vColor.rgb;
+  fragColor = vec4(c, a);
 }
 )";
 

@@ -29,8 +29,9 @@ extern const std::string_view kRibbonVertex;
 extern const std::string_view kRibbonFragment;
 
 /// Widgets in reference pixels. Per instance: rectangle (0), colour (1), texture rectangle (2),
-/// shape (3: corner radius, mode, softness, clip-space depth), clip rectangle (4). Shapes (rounded rectangles and
-/// shadows) and textures (text and icons) have a fragment program each.
+/// shape (3: corner radius, mode, softness, clip-space depth), clip rectangle (4), a label's rim
+/// colour (5: clear for none) and the rim's texture offset from the glyphs' (6: u, v). Shapes
+/// (rounded rectangles and shadows) and textures (text and icons) have a fragment program each.
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiShapeFragment;
 extern const std::string_view kUiTextureFragment;

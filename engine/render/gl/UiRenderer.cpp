@@ -124,7 +124,7 @@ bool UiRenderer::Init(ProgramCache* cache) {
   glGenBuffers(1, &buffer_);
   glBindVertexArray(array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  for (GLuint i = 0; i < 5; ++i) {
+  for (GLuint i = 0; i < kInstanceAttributes; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           gl::Offset(i * 4 * sizeof(float)));
@@ -189,7 +189,6 @@ void UiRenderer::Push(const Rect& laidOut, Color color, float radius, float mode
     rect = place_.Apply(laidOut);
     radius *= place_.s;
     softness *= place_.s;
-    color.a *= place_.alpha;
     if (laidOutClip) moved = place_.Apply(*laidOutClip);
     if (place_.clipped) {
       Rect cut = laidOutClip ? moved : place_.clip;
@@ -204,8 +203,8 @@ void UiRenderer::Push(const Rect& laidOut, Color color, float radius, float mode
     }
     if (laidOutClip || place_.clipped) clip = &moved;
   }
+  color = Shown(color);
   if (rect.w <= 0 || rect.h <= 0 || color.a <= 0) return;
-  color = tint_.Apply(color);
   if (counter_) {
     // While overdraw is measured the colour says which part the fragments count in.
     bool texture = mode == shaders::kUiAlphaTexture || mode == shaders::kUiDistanceTexture;
@@ -232,6 +231,27 @@ void UiRenderer::Push(const Rect& laidOut, Color color, float radius, float mode
     in.clip[2] = in.clip[3] = 1e5f;
   }
   instances_.push_back(in);
+}
+
+Color UiRenderer::Shown(Color color) const {
+  if (!place_.IsIdentity()) color.a *= place_.alpha;
+  return tint_.Apply(color);
+}
+
+void UiRenderer::PushRimmed(const Rect& rect, Color color, const AtlasRegion& region,
+                            Color rimColor, const AtlasRegion& rim) {
+  const std::size_t before = instances_.size();
+  Push(rect, color, 0, shaders::kUiAlphaTexture, 0, &region);
+  if (instances_.size() == before) {
+    // Glyphs that do not show (clear, or faded out): the rim alone, if it shows.
+    Push(rect, rimColor, 0, shaders::kUiAlphaTexture, 0, &rim);
+    return;
+  }
+  Instance& in = instances_.back();
+  Color c = Shown(rimColor);
+  in.rim[0] = c.r, in.rim[1] = c.g, in.rim[2] = c.b, in.rim[3] = c.a;
+  in.rimOffset[0] = rim.u0 - region.u0;
+  in.rimOffset[1] = rim.v0 - region.v0;
 }
 
 bool UiRenderer::OnWholePixels(const Rect& r) const {
@@ -451,9 +471,9 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
           Push(at, Apply(label->shadowColor, look), 0, shaders::kUiAlphaTexture, 0, silhouette);
         }
         if (drawn.hasRim)
-          Push(drawn.rect, Apply(label->outlineColor, look), 0, shaders::kUiAlphaTexture, 0,
-               &drawn.rim);
-        Push(drawn.rect, c, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
+          PushRimmed(drawn.rect, c, drawn.region, Apply(label->outlineColor, look), drawn.rim);
+        else
+          Push(drawn.rect, c, 0, shaders::kUiAlphaTexture, 0, &drawn.region);
       } else {
         c.a *= 0.35f;
         Push(drawn.rect, c, drawn.rect.h * 0.5f, shaders::kUiRoundedRect);
@@ -567,7 +587,7 @@ void UiRenderer::DrawRun(const GlProgram& program, std::size_t begin, std::size_
   glUniform1i(program.Uniform("uAtlas"), 0);
   // No base instance in ES 3.0: the run's first instance is found by pointing the attributes at
   // it.
-  for (GLuint i = 0; i < 5; ++i)
+  for (GLuint i = 0; i < kInstanceAttributes; ++i)
     glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           gl::Offset(begin * sizeof(Instance) + i * 4 * sizeof(float)));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));

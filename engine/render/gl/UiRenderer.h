@@ -86,7 +86,12 @@ class UiRenderer {
     float uv[4];
     float shape[4];  // corner radius, mode, softness, depth (later widgets nearer)
     float clip[4];
+    // A label's rim drawn with its glyphs in one layer: the rim's colour, and where its coverage
+    // lies in the atlas from the glyphs' (clear: no rim).
+    float rim[4];
+    float rimOffset[4];  // u, v, unused, unused
   };
+  static constexpr GLuint kInstanceAttributes = 7;
   /// How a widget's button (its own or an ancestor's) changes it this frame.
   struct Look {
     float dy = 0;
@@ -103,6 +108,12 @@ class UiRenderer {
   void PushIcon(const Image& image, const Rect& rect, const Look& look);
   void Push(const Rect& rect, Color color, float radius, float mode, float softness = 0,
             const AtlasRegion* region = nullptr, const Rect* clip = nullptr);
+  /// `color` as the widget being built shows it: faded with its motion, under the shades after it.
+  Color Shown(Color color) const;
+  /// Pushes a label's glyphs (`region`) and their rim (`rim`, the same size) in `rimColor` under
+  /// them as one instance: one layer where two blended ones would be, the same picture.
+  void PushRimmed(const Rect& rect, Color color, const AtlasRegion& region, Color rimColor,
+                  const AtlasRegion& rim);
   /// Pushes a face (a rounded rectangle, cut to `clip` when given) and, when it is opaque, what
   /// it paints fully opaque as occluders (see DrawOccluders()).
   void PushFace(const Rect& rect, Color color, float radius, const Rect* clip = nullptr);
