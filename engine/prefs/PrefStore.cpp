@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bumped when the table changes shape; written at every open, which doubles as the write probe.
+// Bumped when the table changes shape; written at the open of a store that is not at it yet.
 constexpr int kSchemaVersion = 1;
 // Long enough to outwait another copy of the game finishing its own save, short enough that a
 // stuck lock costs one hitch rather than a frozen frame loop.
@@ -438,11 +438,20 @@ PrefStore::Attempt PrefStore::CheckAndLoad(bool expectTable) {
 PrefStore::Attempt PrefStore::ProbeWrite(bool createTable, Values loaded) {
   // A store that reads fine may still refuse writes (read-only folder or file, another copy of
   // the game holding it): find out now, so the game hears once at start rather than at every
-  // save. The write is a whole transaction of its own, as safe as any save.
+  // save. The write takes the store's write lock and makes its journal beside it, where every
+  // such refusal shows. It is kept only when there is something to keep (a new table, an older
+  // version): else it is rolled back, which leaves the file as it was without a sync of the
+  // journal or the store, where a commit of the same bytes would wait for five.
+  int version = -1;
+  {
+    Statement read(db_, "PRAGMA user_version");
+    if (read.PrepareResult() == SQLITE_OK && read.Step() == SQLITE_ROW) version = read.Int(0);
+  }
+  const bool keep = createTable || version != kSchemaVersion;
   bool ok = Exec(db_, kJournalSetup) && Exec(db_, "BEGIN IMMEDIATE") &&
             (!createTable || Exec(db_, kCreateTable)) &&
             Exec(db_, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()) &&
-            Exec(db_, "COMMIT");
+            Exec(db_, keep ? "COMMIT" : "ROLLBACK");
   if (!ok) {
     std::string reason = WriteFailure(db_, file_);
     if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
@@ -587,7 +596,16 @@ bool PrefStore::Save() {
     return StartAfresh(now.size < 0 ? "was moved or deleted" : "was replaced", OpenDatabase());
   }
   if (now != stamp_) return Recheck();
+  // The file is as this store left it and holds every value and record in memory already: a
+  // transaction would write the same bytes and wait for the same syncs (the menu saves at
+  // every visit), so the disk is left alone.
+  if (NothingToWrite()) return true;
   return WriteAll(true);
+}
+
+bool PrefStore::NothingToWrite() const {
+  return values_ == saved_ && dirtyRecords_.empty() && !allRecordsDirty_ &&
+         recordsTable_ != RecordsTable::kBroken;
 }
 
 bool PrefStore::WriteAll(bool mayRecheck) {

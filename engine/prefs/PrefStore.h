@@ -16,12 +16,14 @@
 // Three kinds of store, as seen by Save():
 // - never opened: memory only by choice; Save() copies Current() into Saved() and returns true.
 // - opened: durable; Save() writes the file, and on failure logs one line (not again for the same
-//   failure until a save works) and returns false, leaving Saved() as it was. A file moved or
-//   deleted while the game runs is started afresh at its path by the next Save(), with every value
-//   in memory, and said once. A file that stopped being a store while the game ran (damaged in
-//   place, emptied, cut short, its table dropped, or replaced by a file that is no store) is
-//   moved aside by the next Save() as Open() would, and a fresh store takes every value in memory,
-//   said once.
+//   failure until a save works) and returns false, leaving Saved() as it was. A save with nothing
+//   new to write (every value and record as last saved or loaded) that finds the file as the
+//   store last left it touches nothing and returns true: what it would write is there already.
+//   A file moved or deleted while the game runs is started afresh at its path by the next Save(),
+//   with every value in memory, and said once. A file that stopped being a store while the game
+//   ran (damaged in place, emptied, cut short, its table dropped, or replaced by a file that is no
+//   store) is moved aside by the next Save() as Open() would, and a fresh store takes every value
+//   in memory, said once.
 // - Open() failed: memory only against the game's wish; the one error line was written by Open(),
 //   so Save() copies Current() into Saved() (the scenario runner's "saved" view keeps working) and
 //   returns false without logging again. A store that was readable but not writable starts from
@@ -117,6 +119,8 @@ class PrefStore {
   };
 
   Attempt OpenDatabase(bool expectTable = false);
+  /// True when the file, as this store left it, already holds everything in memory.
+  bool NothingToWrite() const;
   bool WriteAll(bool mayRecheck);
   FileStamp StampNow() const;
   bool Recheck();

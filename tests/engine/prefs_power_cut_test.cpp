@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -68,6 +69,31 @@ class StoreWriter : public Writer {
  private:
   engine::Log log_;
   PrefStore store_{log_};
+};
+
+// Every save after an open of its own, as each start of the game opens the store again: the
+// open's probe of the write (taken back where the store needs nothing written) is cut too.
+class ReopeningWriter : public Writer {
+ public:
+  bool Open(const fs::path& file) override {
+    file_ = file;
+    return Reopen();
+  }
+  bool Save(const PrefStore::Values& values) override {
+    if (!Reopen()) return false;
+    for (const auto& [key, value] : values) store_->SetInt(key, value);
+    return store_->Save();
+  }
+
+ private:
+  bool Reopen() {
+    store_.reset();
+    store_ = std::make_unique<PrefStore>(log_);
+    return store_->Open(file_);
+  }
+  engine::Log log_;
+  fs::path file_;
+  std::unique_ptr<PrefStore> store_;
 };
 
 // The store's own table written with plain SQLite at synchronous=FULL: a commit is whole, but
@@ -204,6 +230,14 @@ TEST(PrefStorePowerCutTest, EveryCutLeavesTheLastCompletedSaveOrTheOneUnderWay) 
   testing::Test::RecordProperty("figures", figures.str());
   EXPECT_GT(f.cutPoints, 200) << "the run saves too little to say much";
   EXPECT_GT(f.thrownAway, f.cutPoints) << "the disks hardly ever lost a cached write";
+  EXPECT_EQ(f.lastSaveLost, 0) << f;
+  EXPECT_TRUE(f.wrong.empty()) << f << "\n" << testing::PrintToString(f.wrong);
+}
+
+TEST(PrefStorePowerCutTest, CutsWhileTheStoreIsOpenedAgainLoseNothing) {
+  Figures f = RunAndCut<ReopeningWriter>(6);
+  std::cout << "power cuts with an open before each save: " << f << "\n";
+  EXPECT_GT(f.cutPoints, 200) << "the run saves too little to say much";
   EXPECT_EQ(f.lastSaveLost, 0) << f;
   EXPECT_TRUE(f.wrong.empty()) << f << "\n" << testing::PrintToString(f.wrong);
 }

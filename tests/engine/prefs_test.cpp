@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -317,10 +318,96 @@ TEST_F(PrefStoreTest, LastingSaveFailureIsSaidOnceUntilASaveWorks) {
   EXPECT_EQ(ErrorLines(log_).size(), 1u);
   EXPECT_EQ(store.Saved(), (PrefStore::Values{{"level", 1}}));
   EXPECT_TRUE(store.Save());
+  store.SetInt("level", 3);
   lockAndSave(1);
   EXPECT_EQ(ErrorLines(log_).size(), 2u);
-  EXPECT_EQ(store.GetInt("level"), 2);
+  EXPECT_EQ(store.GetInt("level"), 3);
 }
+
+// A save with nothing new to write (the menu saves at every visit) leaves a file that is as the
+// store left it alone: no transaction, no sync, nothing to wait for or to fail. The look at the
+// file that every save begins with still runs, so a file that went, was replaced, went bad or
+// was written by someone else is dealt with as by any save.
+struct NothingNewCase {
+  const char* name;
+  std::function<void(const fs::path& file)> meanwhile;  // null: nothing happens to the file
+  bool touched;   // the save has to write the file again
+  bool damaged;   // and says so, once
+};
+void PrintTo(const NothingNewCase& c, std::ostream* os) {
+  *os << c.name;
+}
+const NothingNewCase kNothingNewCases[] = {
+    {"Untouched", nullptr, false, false},
+    {"Deleted", [](const fs::path& f) { fs::remove(f); }, true, true},
+    {"ReplacedByGarbage", [](const fs::path& f) { WriteBytes(f, RandomBytes(4096, 7)); }, true, true},
+    {"HeaderZeroed",
+     [](const fs::path& f) {
+       std::string bytes = ReadBytes(f);
+       std::fill_n(bytes.begin(), 100, '\0');
+       WriteBytes(f, bytes);
+     },
+     true, true},
+    {"AnotherTableWrittenBeside",
+     [](const fs::path& f) { RunSql(f, "CREATE TABLE games_services (id TEXT)"); }, true, false},
+};
+
+class PrefStoreNothingNewTest : public PrefStoreTest,
+                                public testing::WithParamInterface<NothingNewCase> {};
+
+TEST_P(PrefStoreNothingNewTest, LeavesAnUntouchedFileAloneAndMendsAnyOther) {
+  const NothingNewCase& c = GetParam();
+  const PrefStore::Values values{{"bestscore", 41}, {"level", 7}};
+  PrefStore store(log_);
+  ASSERT_TRUE(store.Open(File()));
+  for (const auto& [key, value] : values) store.SetInt(key, value);
+  store.SetRecord("run", "bytes of a run");
+  ASSERT_TRUE(store.Save());
+  struct stat before {};
+  ASSERT_EQ(::stat(File().c_str(), &before), 0);
+  const std::uint64_t writes = store.WriteCount();
+
+  if (c.meanwhile) c.meanwhile(File());
+  store.SetInt("level", 7);  // the same value again: nothing new
+  {
+    // Another program holding the store locked would make any write wait and fail.
+    sqlite3* other = nullptr;
+    if (!c.touched) {
+      ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    EXPECT_TRUE(store.Save());
+    if (other) {
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+  }
+
+  EXPECT_EQ(store.Saved(), values);
+  EXPECT_EQ(store.WriteCount(), writes + (c.touched ? 1 : 0));
+  struct stat after {};
+  ASSERT_EQ(::stat(File().c_str(), &after), 0);
+  if (!c.touched) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  }
+  EXPECT_EQ(ErrorLines(log_).size(), c.damaged ? 1u : 0u) << testing::PrintToString(ErrorLines(log_));
+  EXPECT_EQ(Reopened(File()), values);
+  Log log;
+  log.SetEcho(false);
+  PrefStore again(log);
+  ASSERT_TRUE(again.Open(File()));
+  ASSERT_NE(again.GetRecord("run"), nullptr);
+  EXPECT_EQ(*again.GetRecord("run"), "bytes of a run");
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsNothingNew, PrefStoreNothingNewTest,
+                         testing::ValuesIn(kNothingNewCases),
+                         [](const testing::TestParamInfo<NothingNewCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // --- Files that are not a store ------------------------------------------------------------
 
