@@ -87,6 +87,22 @@ constexpr StepShape kSteps[] = {
     {"replay", StepKind::kReplay, 1, "replay FILE", "play the run in FILE back, as a link to it would"},
 };
 
+// A step that takes one of a few words names them in its usage ("bot win|lose|off"): true when
+// `word` is one of them; else false, with a message listing them in `error`.
+bool IsChoice(const StepShape& shape, std::string_view word, std::string& error) {
+  std::vector<std::string_view> choices;
+  std::string_view rest = shape.usage.substr(shape.usage.find(' ') + 1);
+  for (std::size_t bar; (bar = rest.find('|')) != std::string_view::npos; rest.remove_prefix(bar + 1))
+    choices.push_back(rest.substr(0, bar));
+  choices.push_back(rest);
+  if (std::find(choices.begin(), choices.end(), word) != choices.end()) return true;
+  error = std::string(shape.name) + " must be ";
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    error += std::string(i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(choices[i]);
+  error += ", not " + Quote(word);
+  return false;
+}
+
 // Limits keep a typo ("frames 6000000000") from hanging a test run for hours.
 constexpr int kMaxFrames = 1'000'000;
 
@@ -110,6 +126,11 @@ std::string StepsHelp() {
 
 namespace {
 
+std::string TooLong(const std::string& what) {
+  return what + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
+         " MiB, more than any script needs";
+}
+
 // Reads `fd` to its end into `text`, refusing more than kMaxScriptBytes.
 bool ReadCapped(int fd, const std::string& what, std::string& text, std::string& error) {
   std::string bytes;
@@ -123,8 +144,7 @@ bool ReadCapped(int fd, const std::string& what, std::string& text, std::string&
     }
     if (n == 0) break;
     if (bytes.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
-      error = what + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
-              " MiB, more than any script needs";
+      error = TooLong(what);
       return false;
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -157,8 +177,7 @@ bool ReadScriptFile(const std::string& file, std::string& text, std::string& err
     error = "cannot read " + what + ": it is not a regular file (give - to read standard input)";
     ok = false;
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxScriptBytes) {
-    error = what + " is longer than " + std::to_string(kMaxScriptBytes >> 20) +
-            " MiB, more than any script needs";
+    error = TooLong(what);
     ok = false;
   } else {
     ok = ReadCapped(fd, what, text, error);
@@ -240,23 +259,10 @@ ParsedScript ParseScript(std::string_view text) {
         if (!number(3, step.z)) return fail(bad);
         break;
       case StepKind::kPlatform:
-        if (w[1] != "desktop" && w[1] != "android")
-          return fail("platform must be desktop or android, not " + Quote(w[1]));
-        step.word = w[1];
-        break;
       case StepKind::kBot:
-        if (w[1] != "win" && w[1] != "lose" && w[1] != "off")
-          return fail("bot must be win, lose or off, not " + Quote(w[1]));
-        step.word = w[1];
-        break;
       case StepKind::kServices:
-        if (w[1] != "ok" && w[1] != "fail" && w[1] != "cancel")
-          return fail("services must be ok, fail or cancel, not " + Quote(w[1]));
-        step.word = w[1];
-        break;
       case StepKind::kPages:
-        if (w[1] != "ok" && w[1] != "fail")
-          return fail("pages must be ok or fail, not " + Quote(w[1]));
+        if (!IsChoice(*shape, w[1], bad)) return fail(bad);
         step.word = w[1];
         break;
       case StepKind::kBack:

@@ -28,7 +28,8 @@ void Celebration::OnFrame() {
   if (engine::Label* number = levelNumber.Get())
     number->SetText(std::to_string(GameManager3::currentLevelIndex));
   if (engine::Label* score = levelScore.Get()) score->SetText(std::to_string(level->score));
-  bool record = level->score > bestBefore_;
+  // A replay beats nothing of the player's: its end shows no record.
+  bool record = level->score > bestBefore_ && !GetWorld().GetInput().PlayReplaced();
   for (const engine::ObjectRef& badge : {levelNewBest, gameOverNewBest})
     if (engine::GameObject* b = badge.Get(); b && b->ActiveSelf() != record) b->SetActive(record);
 }

@@ -26,8 +26,12 @@ void BuildReplayHud(engine::World& world, engine::GameObject& canvas, ReplayScre
                                     colors::kWhite, ui::kCaptionWeight);
   replay.replaySpeedText = ui::Text(world, "ReplaySpeedText", &badge, {700, 1700, 100, 96}, "", 42,
                                     colors::kWhite, ui::kTitleWeight);
-  ui::Button(world, "LeaveReplay", &hud, {895, 195, 145, 145}, colors::kCalm, replay, &ReplayScreen::LeaveReplay,
-             {.icon = "close"});
+  auto& leave = ui::Button(world, "LeaveReplay", &hud, {895, 195, 145, 145}, colors::kCalm, replay,
+                           &ReplayScreen::LeaveReplay, {.icon = "close"});
+  // On a taller screen the way out keeps the pause button's place in the HUD at the top, and the
+  // badge its place near the bottom.
+  ui::AnchorTo(leave.Object(), engine::Anchor::kTop);
+  ui::AnchorTo(badge, engine::Anchor::kBottom);
   hud.SetActive(false);
   replay.replayHud = hud;
 }
@@ -81,6 +85,8 @@ void BuildMenuRuns(engine::World& world, engine::GameObject& canvas, MenuRuns& r
   auto& mark = ui::Panel(world, "WatchBestRunMark", &watch.Object(), {122, 384, 56, 56}, colors::kBlue, 28);
   ui::ImageOf(mark).icon = "play";
   ui::ImageOf(mark).blocksPointer = false;
+  // With the score card it stands by, at the top on a taller screen.
+  ui::AnchorTo(watch.Object(), engine::Anchor::kTop);
   watch.Object().SetActive(false);
   runs.watchBest = watch.Object();
 }

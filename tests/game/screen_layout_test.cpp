@@ -195,6 +195,55 @@ TEST_P(ScreenLayoutTest, NothingOfOursStandsUnderTheBanners) {
   }
 }
 
+// Widgets that belong with another one, or with the lower edge (no companion): on any shape they
+// stand where they stand in the layout beside it, so that a mark stays on what it marks and a tap
+// meant for one never lands on its neighbour.
+struct StandsWith {
+  const char* scene;
+  const char* name;
+  const char* with;
+};
+const StandsWith kStandsWith[] = {
+    {"GameScene", "LeaveReplay", "StopPannel"},        // the replay's way out, in the pause button's place
+    {"GameScene", "ReplayBadge", nullptr},             // low on the screen, clear of the ball
+    {"GameScene", "ReplaySpeedText", "ReplayBadge"},
+    {"MainScene", "WatchBestRun", "ScoreCard"},        // the best score's half of the card
+    {"MainScene", "WatchBestRunMark", "bestScoreText"},
+    {"MainScene", "GooglePannelOpen", "GameStart"},
+    {"MainScene", "MainSettingsText", "SettingsCard"},
+    {"MainScene", "ExitButton", "InpomationPannel"},
+};
+
+TEST_P(ScreenLayoutTest, WidgetsThatBelongTogetherStayTogether) {
+  auto widget = [&](const char* name) -> Widget* {
+    GameObject* o = world.FindByName(name);
+    if (!o) return nullptr;
+    for (const auto& c : o->Components())
+      if (auto* w = dynamic_cast<Widget*>(c.get())) return w;
+    return nullptr;
+  };
+  int checked = 0;
+  for (const StandsWith& pair : kStandsWith) {
+    if (Scene() != pair.scene) continue;
+    Widget* w = widget(pair.name);
+    ASSERT_NE(w, nullptr) << pair.name;
+    Rect at = Placed(*w);
+    if (!pair.with) {
+      const Rect safe = Frame().Safe();
+      EXPECT_NEAR(safe.y + safe.h - (at.y + at.h), engine::kReferenceHeight - (w->rect.y + w->rect.h), kSlack)
+          << pair.name << " leaves the lower edge";
+    } else {
+      Widget* other = widget(pair.with);
+      ASSERT_NE(other, nullptr) << pair.with;
+      Rect there = Placed(*other);
+      EXPECT_NEAR(at.y - there.y, w->rect.y - other->rect.y, kSlack) << pair.name << " leaves " << pair.with;
+      EXPECT_NEAR(at.x - there.x, w->rect.x - other->rect.x, kSlack) << pair.name << " leaves " << pair.with;
+    }
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "nothing listed for this scene";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ScreenLayoutTest,
     ::testing::Combine(::testing::Values("MainScene", "GameScene", "StageScene", "TiltScene"),

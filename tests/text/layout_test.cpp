@@ -10,16 +10,13 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/text/TextEngine.h"
+#include "SharedEngine.h"
 
 namespace {
 
-using engine::Log;
 using engine::text::Align;
 using engine::text::Direction;
 using engine::text::PositionedGlyph;
-using engine::text::TextEngine;
 using engine::text::TextLayout;
 using engine::text::TextLine;
 using engine::text::TextRun;
@@ -28,15 +25,8 @@ using engine::text::TextStyle;
 constexpr Direction kLtr = Direction::kLeftToRight;
 constexpr Direction kRtl = Direction::kRightToLeft;
 
-// One engine for the whole file: fontconfig and the faces load once.
-TextEngine& Engine() {
-  static Log log;
-  static TextEngine engine = [] {
-    log.SetEcho(false);
-    return TextEngine(log);
-  }();
-  return engine;
-}
+using text_test::Engine;
+using text_test::LineTexts;
 
 TextStyle Style(std::string language = "", int maxWidth = 0, Align align = Align::kStart) {
   TextStyle style;
@@ -289,12 +279,6 @@ TEST(TextShaping, ThaiMarksStackWithoutTakingRoom) {
   EXPECT_EQ(Glyphs(marked).size(), 3u);
   EXPECT_FLOAT_EQ(marked.width, base.width);
   EXPECT_EQ(marked.missingGlyphs, 0);
-}
-
-std::vector<std::string> LineTexts(const std::string& text, const TextLayout& layout) {
-  std::vector<std::string> out;
-  for (const TextLine& line : layout.lines) out.push_back(Slice(text, line.begin, line.end));
-  return out;
 }
 
 struct ThaiCase {

@@ -9,24 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/text/TextEngine.h"
+#include "SharedEngine.h"
 
 namespace {
 
-using engine::Log;
-using engine::text::TextEngine;
 using engine::text::TextLayout;
 using engine::text::TextStyle;
 
-TextEngine& Engine() {
-  static Log log;
-  static TextEngine engine = [] {
-    log.SetEcho(false);
-    return TextEngine(log);
-  }();
-  return engine;
-}
+using text_test::Engine;
+using text_test::LineTexts;
 
 TextStyle Style(const std::string& language, int maxWidth = 0) {
   TextStyle style;
@@ -34,12 +25,6 @@ TextStyle Style(const std::string& language, int maxWidth = 0) {
   style.maxWidth = maxWidth;
   style.language = language;
   return style;
-}
-
-std::vector<std::string> Lines(const std::string& text, const TextLayout& layout) {
-  std::vector<std::string> out;
-  for (const auto& line : layout.lines) out.push_back(text.substr(line.begin, line.end - line.begin));
-  return out;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -96,7 +81,7 @@ TEST(CjkLineBreaks, WordsAndPhrasesStayWholeAndNoLineIsALoneCharacter) {
     // From six characters a line (the game's narrowest wrapped labels hold about ten) up.
     for (int width = 240; width < static_cast<int>(full) + 40; width += 9) {
       const TextLayout layout = Engine().Layout(text, Style(c.language, width));
-      const std::vector<std::string> lines = Lines(text, layout);
+      const std::vector<std::string> lines = LineTexts(text, layout);
       const std::string where = std::string(c.language) + " at " + std::to_string(width) + ": " + Joined(lines);
       // A line narrower than a word cuts it and the label is drawn smaller: not a break we chose.
       if (layout.splitWords > 0) continue;
@@ -136,7 +121,7 @@ TEST(LastLineBreaks, ThaiAndHindiEndOnMoreThanOneWordWhereTheyCan) {
     const float full = Engine().Layout(text, Style(c.language)).width;
     for (int width = static_cast<int>(full / 3); width < static_cast<int>(full); width += 11) {
       const TextLayout layout = Engine().Layout(text, Style(c.language, width));
-      const std::vector<std::string> lines = Lines(text, layout);
+      const std::vector<std::string> lines = LineTexts(text, layout);
       if (layout.splitWords > 0 || lines.size() < 2) continue;
       const std::string where = std::string(c.language) + " at " + std::to_string(width) + ": " + Joined(lines);
       // A lone last word is kept only where the word before it cannot come down with it.

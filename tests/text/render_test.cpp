@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/text/TextEngine.h"
+#include "SharedEngine.h"
 
 namespace {
 
@@ -22,14 +21,7 @@ using engine::text::TextLayout;
 using engine::text::TextLine;
 using engine::text::TextStyle;
 
-TextEngine& Engine() {
-  static Log log;
-  static TextEngine engine = [] {
-    log.SetEcho(false);
-    return TextEngine(log);
-  }();
-  return engine;
-}
+using text_test::Engine;
 
 TextStyle Style(std::string language, int maxWidth = 0, Align align = Align::kStart) {
   TextStyle style;

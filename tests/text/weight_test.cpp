@@ -9,27 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/text/TextEngine.h"
+#include "SharedEngine.h"
 
 namespace {
 
-using engine::Log;
 using engine::text::AlphaBitmap;
 using engine::text::Label;
-using engine::text::TextEngine;
 using engine::text::TextLayout;
 using engine::text::TextStyle;
 using engine::text::Weight;
 
-TextEngine& Engine() {
-  static Log log;
-  static TextEngine engine = [] {
-    log.SetEcho(false);
-    return TextEngine(log);
-  }();
-  return engine;
-}
+using text_test::Engine;
 
 TextStyle Style(std::string language, Weight weight, float outline = 0) {
   TextStyle style;

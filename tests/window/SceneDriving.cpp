@@ -1,7 +1,6 @@
 #include "SceneDriving.h"
 
-#include <filesystem>
-
+#include "WindowFixture.h"
 #include "engine/services/Ads.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/Scenes.h"
@@ -13,8 +12,7 @@ bool StartScene(std::unique_ptr<engine::World>& world, std::string_view scene) {
   world.reset();  // one world at a time
   world = std::make_unique<engine::World>();
   world->GetLog().SetEcho(false);
-  world->GetResources().SetFolder(std::filesystem::path(HELIX_EXE).parent_path().parent_path() /
-                                  "resources");
+  world->GetResources().SetFolder(GameResources());
   helix::RegisterScenes(*world);
   world->GetSystem<engine::AdSystem>().Local()->SetOnline(false);
   return world->LoadSceneNow(scene);

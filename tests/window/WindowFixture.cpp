@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Process.h"
+
 namespace testing_support {
 
 Picture::Pixel ToPixel(engine::Color c) {
@@ -19,6 +21,27 @@ std::string Describe(Picture::Pixel p) {
   std::ostringstream s;
   s << "(" << p.r << ", " << p.g << ", " << p.b << ")";
   return s.str();
+}
+
+std::filesystem::path GameResources() {
+  return std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
+}
+
+engine::GameWindowOptions TestWindowOptions(int width, int height) {
+  engine::GameWindowOptions o;
+  o.window.width = width;
+  o.window.height = height;
+  o.window.vsync = false;
+  o.pace = false;
+  o.openUrls = false;
+  o.multisample = 0;
+  o.playerFullScreen = false;
+  return o;
+}
+
+bool XdotoolInstalled() {
+  return RunProcess({"/bin/sh", "-c", "command -v xdotool"}, {}, std::chrono::seconds(10))
+             .exitCode == 0;
 }
 
 void XServerTest::SetUp() {

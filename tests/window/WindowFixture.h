@@ -3,10 +3,12 @@
 // test, and a picture of what the renderer drew.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "PngDecode.h"
 #include "Xvfb.h"
+#include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/SdlSession.h"
 #include "engine/app/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -20,6 +22,15 @@ Picture::Pixel ToPixel(engine::Color c);
 bool Near(Picture::Pixel a, Picture::Pixel b, int tolerance);
 /// Prints a pixel for failure messages.
 std::string Describe(Picture::Pixel p);
+
+/// The resource folder of the built game (beside its program's folder).
+std::filesystem::path GameResources();
+/// A `width`×`height` window for a test that drives the game through GameWindow: frames as fast
+/// as they come (no vsync, no pacing), no smooth edges, the player's mode windowed, no web page
+/// really opened.
+engine::GameWindowOptions TestWindowOptions(int width, int height);
+/// True when xdotool is installed, which sends real pointer and key events through the X server.
+bool XdotoolInstalled();
 
 /// Starts Xvfb (or skips the test, saying why, when it is not installed) and sets DISPLAY.
 class XServerTest : public ::testing::Test {

@@ -23,8 +23,7 @@ class BackKeyWindowTest : public XServerTest {
   void SetUp() override {
     XServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (RunProcess({"/bin/sh", "-c", "command -v xdotool"}, {}, std::chrono::seconds(10))
-            .exitCode != 0)
+    if (!XdotoolInstalled())
       GTEST_SKIP() << "xdotool is not installed: the back key tests need it";
     sdl_ = std::make_unique<engine::SdlSession>();
     ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
@@ -40,17 +39,9 @@ class BackKeyWindowTest : public XServerTest {
     engine::GameHostOptions o;
     o.scene = scene;
     o.echo = engine::LogEcho::kErrors;
-    o.resources = std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
+    o.resources = GameResources();
     o.prepareWorld = [this](engine::World& world) {
-      engine::GameWindowOptions w;
-      w.window.width = 270;
-      w.window.height = 480;
-      w.window.vsync = false;
-      w.pace = false;
-      w.openUrls = false;
-      w.multisample = 0;
-      w.playerFullScreen = false;
-      window_ = engine::GameWindow::Open(w, world.GetLog());
+      window_ = engine::GameWindow::Open(TestWindowOptions(270, 480), world.GetLog());
     };
     host_ = std::make_unique<engine::GameHost>(helix::Game(), std::move(o));
     ASSERT_TRUE(host_->Start());

@@ -21,6 +21,13 @@
 namespace testing_support {
 namespace {
 
+// The line of figures --stats printed last, read as JSON; none when there is no such line.
+std::optional<sim::Json> StatsLine(const std::string& output) {
+  auto line = output.rfind("{\"frames\"");
+  if (line == std::string::npos) return std::nullopt;
+  return sim::Json::Parse(output.substr(line));
+}
+
 class CommandLineTest : public XServerTest {
  protected:
   // Runs helix with `args`, or helix-dev playing `script` when there is one. The user's folders
@@ -83,10 +90,8 @@ TEST_F(CommandLineTest, ErrorsCarryTheCommandsOwnName) {
 TEST_F(CommandLineTest, StatsGiveTheFirstFrameInMillisecondsFromTheStart) {
   ProcessResult r = Helix({"--stats"}, "frames 3\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  auto line = r.output.rfind("{\"frames\"");
-  ASSERT_NE(line, std::string::npos) << r.output;
-  std::optional<sim::Json> stats = sim::Json::Parse(r.output.substr(line));
-  ASSERT_TRUE(stats) << r.output;
+  std::optional<sim::Json> stats = StatsLine(r.output);
+  ASSERT_TRUE(stats) << "no line of figures in " << r.output;
   const sim::Json* first = stats->Get("firstPresentMs");
   ASSERT_NE(first, nullptr) << r.output;
   // Start-up on a software renderer takes a fraction of a second to a few; a clock reading
@@ -115,10 +120,8 @@ TEST_F(CommandLineTest, PeakMemoryIsTheGamesOwnNotItsParents) {
   std::memset(held.get(), 1, kHeld);
   ProcessResult r = Helix({"--stats"}, "frames 3\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  auto line = r.output.rfind("{\"frames\"");
-  ASSERT_NE(line, std::string::npos) << r.output;
-  std::optional<sim::Json> stats = sim::Json::Parse(r.output.substr(line));
-  ASSERT_TRUE(stats) << r.output;
+  std::optional<sim::Json> stats = StatsLine(r.output);
+  ASSERT_TRUE(stats) << "no line of figures in " << r.output;
   const sim::Json* peak = stats->Get("peakRssKb");
   ASSERT_NE(peak, nullptr) << r.output;
   EXPECT_GT(peak->AsNumber(), 0);

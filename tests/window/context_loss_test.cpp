@@ -31,18 +31,10 @@ class ContextLossTest : public XServerTest {
     sim::RunnerOptions options;
     options.echoLog = false;
     options.scene = "GameScene";
-    options.resources = std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
+    options.resources = GameResources();
     int frames = 0;
     options.prepareWorld = [&](engine::World& world) {
-      engine::GameWindowOptions o;
-      o.window.width = 540;
-      o.window.height = 960;
-      o.window.vsync = false;
-      o.pace = false;
-      o.openUrls = false;
-      o.multisample = 0;
-      o.playerFullScreen = false;
-      window = engine::GameWindow::Open(o, world.GetLog());
+      window = engine::GameWindow::Open(TestWindowOptions(540, 960), world.GetLog());
       EXPECT_TRUE(window && window->Attach(world));
     };
     options.afterFrame = [&](engine::World&) {

@@ -112,7 +112,7 @@ TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
   // The same steps, headless.
   sim::RunnerOptions options;
   options.echoLog = false;
-  options.resources = std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
+  options.resources = GameResources();
   for (std::size_t i = 0; i + 1 < c.options.size(); ++i) {
     if (c.options[i] == "--platform" && c.options[i + 1] == "android")
       options.platform = engine::RuntimePlatform::kAndroid;

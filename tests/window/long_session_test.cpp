@@ -4,7 +4,6 @@
 // left around the new bitmaps must never show, even while a panel slides in and its labels are
 // drawn between whole pixels.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,31 +13,22 @@
 #include "Process.h"
 #include "WindowFixture.h"
 #include "engine/render/gl/Png.h"
+#include "tests/support/TempFolder.h"
 
 namespace testing_support {
 namespace {
 
 class LongSessionTest : public XServerTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder_ =
-        std::filesystem::temp_directory_path() / ("helix-long-session-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
   // Plays `script` in a full-size window and reads its last frame.
   Picture Play(const std::string& name, const std::string& script) {
-    std::filesystem::path file = folder_ / (name + ".sim"), shot = folder_ / (name + ".png");
+    std::filesystem::path file = folder_.path / (name + ".sim"), shot = folder_.path / (name + ".png");
     std::ofstream(file) << script;
     ProcessResult run =
         RunProcess({HELIX_DEV_EXE, "--windowed", "--size", "1080x1920", "--lang", "en", "--seed", "1",
                     "--script", file.string(), "--screenshot", shot.string()},
                    {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
-                    "XDG_DATA_HOME=" + (folder_ / "data").string()},
+                    "XDG_DATA_HOME=" + folder_.File("data")},
                    std::chrono::seconds(240));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     std::string error;
@@ -50,7 +40,7 @@ class LongSessionTest : public XServerTest {
                          picture->height, picture->rgb);
     return picture.value_or(Picture{});
   }
-  std::filesystem::path folder_;
+  TempFolder folder_{"helix-long-session"};
 };
 
 TEST_F(LongSessionTest, TheMenuLooksAsOnAFreshStart) {

@@ -68,16 +68,10 @@ class PagesWindowTest : public XServerTest {
 TEST_F(PagesWindowTest, APageThatCannotBeOpenedGetsTheNotice) {
   engine::GameHostOptions o;
   o.echo = engine::LogEcho::kErrors;
-  o.resources = std::filesystem::path(HELIX_EXE).parent_path().parent_path() / "resources";
+  o.resources = GameResources();
   o.prepareWorld = [this](engine::World& world) {
-    engine::GameWindowOptions w;
-    w.window.width = 270;
-    w.window.height = 480;
-    w.window.vsync = false;
-    w.pace = false;
-    w.openUrls = true;
-    w.multisample = 0;
-    w.playerFullScreen = false;
+    engine::GameWindowOptions w = TestWindowOptions(270, 480);
+    w.openUrls = true;  // through the desktop's own opener, which is not there
     window_ = engine::GameWindow::Open(w, world.GetLog());
   };
   host_ = std::make_unique<engine::GameHost>(helix::Game(), std::move(o));

@@ -20,8 +20,7 @@ class PointerWindowTest : public RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (RunProcess({"/bin/sh", "-c", "command -v xdotool"}, {}, std::chrono::seconds(10))
-            .exitCode != 0)
+    if (!XdotoolInstalled())
       GTEST_SKIP() << "xdotool is not installed: the pointer tests need it";
     auto& tower = world_->CreateObject("Tower");
     tower.AddComponent<helix::Rotator>().rotationSpeed = kSpeed;

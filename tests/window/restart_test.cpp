@@ -2,7 +2,6 @@
 // choice is saved, the program ends in good order and starts again with the same options (real
 // clicks through the X server, sent with xdotool), and the new start shows the new language.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Widgets.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sim/Runner.h"
 
 namespace testing_support {
@@ -32,22 +32,14 @@ class RestartTest : public XServerTest {
   void SetUp() override {
     XServerTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (RunProcess({"/bin/sh", "-c", "command -v xdotool"}, {}, std::chrono::seconds(10))
-            .exitCode != 0)
+    if (!XdotoolInstalled())
       GTEST_SKIP() << "xdotool is not installed: the restart test clicks with it";
-    folder_ =
-        std::filesystem::temp_directory_path() / ("helix-restart-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   ProcessResult Xdo(const std::string& args) {
     return RunProcess({"/bin/sh", "-c", "xdotool " + args}, {"DISPLAY=" + server_->Display()},
                       std::chrono::seconds(30));
   }
-  std::filesystem::path folder_;
+  TempFolder folder_{"helix-restart"};
 };
 
 TEST_F(RestartTest, ConfirmingALanguageStartsTheGameAgainInIt) {
@@ -72,7 +64,7 @@ TEST_F(RestartTest, ConfirmingALanguageStartsTheGameAgainInIt) {
   const Point clicks[] = {centre("LANGUAGEPannelOpen"), centre("Laguagebuttn7"),
                           centre("LanguageOK")};
 
-  std::filesystem::path prefs = folder_ / "prefs.sqlite", data = folder_ / "data";
+  std::filesystem::path prefs = folder_.path / "prefs.sqlite", data = folder_.path / "data";
   ProcessResult run;
   std::thread game([&] {
     run = RunProcess(
