@@ -79,7 +79,7 @@ async function play(browser) {
   const sorted = [...intervals].sort((a, b) => a - b);
   const m = median(intervals);
   return { fps: m ? 1000 / m : 0, medianMs: m, over50: intervals.filter((v) => v > 50).length, frames: intervals.length,
-    p95Ms: sorted[Math.floor(sorted.length * 0.95)] || 0, sceneScale: page.sceneScale, firstFrameMs, page,
+    p95Ms: sorted[Math.floor(sorted.length * 0.95)] || 0, worstMs: sorted[sorted.length - 1] || 0, sceneScale: page.sceneScale, firstFrameMs, page,
     screenPixelsPerCanvasPixel: dpr / page.canvas[0], shot };
 }
 
@@ -109,13 +109,13 @@ try {
     const pick = (key) => median(r.map((x) => x[key]));
     return { page: dir, rounds: r.length, fps: +pick('fps').toFixed(1), medianMs: +pick('medianMs').toFixed(1),
       over50ms: pick('over50'), frames: pick('frames'), p95Ms: +pick('p95Ms').toFixed(1),
-      sceneScale: pick('sceneScale'), firstFrameMs: Math.round(pick('firstFrameMs')), canvas: r[0].page.canvas };
+      worstMs: +pick('worstMs').toFixed(1), sceneScale: pick('sceneScale'), firstFrameMs: Math.round(pick('firstFrameMs')), canvas: r[0].page.canvas };
   });
   writeFileSync(join(outDir, 'fps.json'), JSON.stringify({ screen: '412x915@2.6', seconds, pages: summary }) + '\n');
   for (const s of summary)
     console.log(`page-fps: ${s.page} at 412x915, 2.6 pixels a point (canvas ${s.canvas.join('x')}), ${s.rounds} ` +
       `round${s.rounds > 1 ? 's' : ''} of ${seconds} s play: median ${s.fps} frames a second (${s.medianMs} ms), ` +
-      `${s.over50ms} of ${s.frames} frames over 50 ms after the first second, 95th percentile ${s.p95Ms} ms; ` +
+      `${s.over50ms} of ${s.frames} frames over 50 ms after the first second, 95th percentile ${s.p95Ms} ms, worst ${s.worstMs} ms; ` +
       `3D scene at ${s.sceneScale} of the canvas's pixels each way; first frame ${s.firstFrameMs} ms`);
   console.log(`page-fps: the HUD's score at full resolution: ${join(outDir, 'score.png')}`);
 } catch (e) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "TowerScene.h"
 #include "WindowFixture.h"
@@ -204,6 +206,49 @@ TEST_F(RenderTest, UnsafeSegmentsCarryStripesAndSafeOnesDoNot) {
   int y = pic.height / 2 - 60;
   EXPECT_GE(switches(pic.width / 2 + 20, pic.width - 20, y), 4);
   EXPECT_LE(switches(20, pic.width / 2 - 20, y), 1);
+}
+
+// A renderer's first frame draws with as few programs as it can (every surface pattern by one,
+// square rectangles by the shapes program, no depth-first pass, no insides of faces ahead): the
+// frames after it draw the same picture their own way, to the last bit.
+TEST_F(RenderTest, TheFirstFrameIsThePictureOfTheFramesAfterIt) {
+  AddCamera(*world_, {}, {});
+  AddLight(*world_, Quat::Euler(40, 30, 0));
+  const std::pair<const char*, engine::SurfacePattern> patterns[] = {
+      {"Plain", engine::SurfacePattern::kPlain},
+      {"Striped", engine::SurfacePattern::kStripes},
+      {"Checked", engine::SurfacePattern::kChecks}};
+  float across = -1.6f;
+  for (const auto& [name, pattern] : patterns) {
+    engine::MeshRenderer& box = AddBox(*world_, name, {across, 0.4f, 8}, {0.95f, 0.5f, 0.3f, 1}, {1.2f, 3, 1.2f});
+    box.sharedMaterial = engine::MakeMaterial(name, {0.95f, 0.5f, 0.3f, 1}, pattern);
+    across += 1.6f;
+  }
+  // A column drawn depth first, behind the boxes and in front of the sky.
+  AddBox(*world_, "Column", {0.8f, 0, 12}, {0.4f, 0.8f, 0.9f, 1}, {1.2f, 12, 1.2f}).depthFirst = true;
+  // A square card on whole pixels (the plain program's) and a rounded button face (with the inside
+  // drawn ahead once a frame has been drawn).
+  for (auto [name, rect, radius] : {std::tuple{"Card", engine::Rect{100, 200, 300, 120}, 0.0f},
+                                    std::tuple{"Play", engine::Rect{240, 1300, 600, 200}, 100.0f}}) {
+    auto& image = world_->CreateObject(name).AddComponent<engine::Image>();
+    image.rect = rect;
+    image.color = {0.2f, 0.6f, 0.9f, 1};
+    image.cornerRadius = radius;
+  }
+  world_->FindByName("Play")->AddComponent<engine::Button>().rect = {240, 1300, 600, 200};
+  Picture first = Draw();
+  Picture next = Draw();
+  Keep(first, "first-frame");
+  int differing = 0;
+  for (int y = 0; y < next.height; ++y)
+    for (int x = 0; x < next.width; ++x)
+      if (!Near(first.At(x, y), next.At(x, y), 0) && differing++ < 5)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(first.At(x, y)) << " then "
+                      << Describe(next.At(x, y));
+  EXPECT_EQ(differing, 0);
+  // The case shows what it is about: all three patterns, the card and the face.
+  EXPECT_EQ(renderer_->Stats().meshBatches, 4);
+  EXPECT_GE(renderer_->Stats().widgets, 2);
 }
 
 TEST_F(RenderTest, ATallTowerTakesAFewDrawCalls) {

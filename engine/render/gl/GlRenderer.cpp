@@ -31,7 +31,7 @@ bool GlRenderer::Init(const std::filesystem::path& programCache) {
   programs_ = std::make_unique<ProgramCache>(programCache);
   if (!scene_->Init(programs_.get()) || !ui_->Init(programs_.get())) return false;
   // Without it the scene is simply always drawn at full resolution.
-  sceneTarget_->Init();
+  sceneTarget_->Init(programs_.get());
   if (GLenum error = glGetError(); error != GL_NO_ERROR) {
     log_.Error("renderer: GL error " + std::to_string(error) + " while setting up");
     return false;

@@ -98,6 +98,7 @@ bool SceneRenderer::Init(ProgramCache* cache) {
 }
 
 bool SceneRenderer::Ready(int pattern) {
+  if (anyPattern_) pattern = kAnyPattern;
   if (counter_ || mesh_[pattern].Id()) return true;
   if (refused_[pattern]) return false;
   refused_[pattern] =
@@ -476,6 +477,13 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   Unblended();
   bool drawn[kPatterns] = {};
   for (const Batch& b : batches_) drawn[b.pattern] = true;
+  // A software driver generates each program's code at its first draw, milliseconds apiece: the
+  // first frame draws every pattern it shows with one program, the same picture.
+  anyPattern_ = false;
+  if (!drawnBefore_ && !counter_ && drawn[0] + drawn[1] + drawn[2] > 1) {
+    anyPattern_ = true;
+    anyPattern_ = Ready(kAnyPattern);
+  }
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
     if (!drawn[pattern] || !Ready(pattern)) continue;
     const GlProgram& mesh = MeshProgram(pattern);
@@ -502,6 +510,7 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   DrawParticles(viewProjection, eyeRotation, stats);
   glBindVertexArray(0);
   drawnBefore_ = true;
+  anyPattern_ = false;
 }
 
 }  // namespace engine

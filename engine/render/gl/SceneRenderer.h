@@ -48,6 +48,9 @@ class SceneRenderer {
     float params[2];  // pattern, shininess
   };
   static constexpr int kPatterns = 3;  // plain, stripes, checks
+  // The program that draws every pattern, each instance its own: the first frame's, where one
+  // program ready is worth more than cheap pixels.
+  static constexpr int kAnyPattern = kPatterns;
   struct Batch {
     const GpuMesh* mesh = nullptr;
     bool transparent = false;
@@ -79,8 +82,11 @@ class SceneRenderer {
   void DrawRibbons(World& world, const Mat4& viewProjection, Vec3 eye, RenderStats& stats);
   // The program of each pass: its own, or its counting twin while overdraw is measured.
   const GlProgram& Background() const { return counter_ ? backgroundCount_ : background_; }
-  const GlProgram& MeshProgram(int pattern) const { return counter_ ? meshCount_ : mesh_[pattern]; }
-  // Builds the program of `pattern` on first use; false when GL refused it (said once).
+  const GlProgram& MeshProgram(int pattern) const {
+    return counter_ ? meshCount_ : mesh_[anyPattern_ ? kAnyPattern : pattern];
+  }
+  // Builds the program of `pattern` (kAnyPattern's while the frame draws with it) on first use;
+  // false when GL refused it (said once).
   bool Ready(int pattern);
   const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
   // Builds the particle program on first use; false when GL refused it (said once).
@@ -92,8 +98,8 @@ class SceneRenderer {
   void Unblended() const;
 
   Log& log_;
-  GlProgram background_, mesh_[kPatterns], particle_, ribbon_;
-  bool refused_[kPatterns] = {};
+  GlProgram background_, mesh_[kPatterns + 1], particle_, ribbon_;
+  bool refused_[kPatterns + 1] = {};
   bool particleRefused_ = false;
   ProgramCache* programs_ = nullptr;
   GlProgram backgroundCount_, meshCount_, particleCount_, ribbonCount_;
@@ -118,6 +124,7 @@ class SceneRenderer {
   int frame_ = 0;
   bool drawnBefore_ = false;  // a frame was drawn: a depth-only pass is worth its set-up
   bool depthLaid_ = false;    // this frame's depth-first batches have their depth down
+  bool anyPattern_ = false;   // this frame's meshes are all drawn by the program of kAnyPattern
   int culledThisFrame_ = 0;
 };
 

@@ -46,13 +46,9 @@ void SceneTarget::Free() {
   width_ = height_ = 0;
 }
 
-bool SceneTarget::Init() {
-  if (!stretch_.Build("scene stretch", kStretchVertex, kStretchFragment, log_)) {
-    refused_ = true;
-    return false;
-  }
+void SceneTarget::Init(ProgramCache* cache) {
+  programs_ = cache;
   glGenVertexArrays(1, &array_);
-  return true;
 }
 
 FrameViewport SceneTarget::SizeFor(const FrameViewport& frame, float scale) {
@@ -62,7 +58,13 @@ FrameViewport SceneTarget::SizeFor(const FrameViewport& frame, float scale) {
 }
 
 bool SceneTarget::Begin(const FrameViewport& size) {
-  if (refused_ || !stretch_.Id()) return false;
+  if (refused_) return false;
+  // Built when first needed: a start-up at full resolution does not wait for it.
+  if (!stretch_.Id() &&
+      !stretch_.Build("scene stretch", kStretchVertex, kStretchFragment, log_, programs_)) {
+    refused_ = true;
+    return false;
+  }
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (size.width != width_ || size.height != height_ || !framebuffer_) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Log;
+class ProgramCache;
 
 class SceneTarget {
  public:
@@ -17,9 +18,10 @@ class SceneTarget {
   SceneTarget(const SceneTarget&) = delete;
   SceneTarget& operator=(const SceneTarget&) = delete;
 
-  /// Builds the program that stretches the buffer over the frame; false (with an error line) when
-  /// GL refuses it, after which the scene is always drawn at full resolution.
-  bool Init();
+  /// Readies the target; the program that stretches the buffer over the frame is built (or taken
+  /// from `cache`, which may be null) at the first Begin. When GL refuses it (an error line), the
+  /// scene is always drawn at full resolution.
+  void Init(ProgramCache* cache);
   /// The buffer's size for a frame of `frame` drawable pixels at `scale` (each way).
   static FrameViewport SizeFor(const FrameViewport& frame, float scale);
   /// Binds a buffer of `size` (made or remade as needed) to draw the scene into, its viewport
@@ -34,6 +36,7 @@ class SceneTarget {
   void Free();
 
   Log& log_;
+  ProgramCache* programs_ = nullptr;
   GlProgram stretch_;
   GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, array_ = 0;
   int width_ = 0, height_ = 0;

@@ -87,7 +87,8 @@ void main() {
 )";
 
 const std::string_view kMeshFragment = R"(#version 300 es
-// PATTERN (0 plain, 1 stripes, 2 checks) is defined on the line after this one.
+// PATTERN (0 plain, 1 stripes, 2 checks, 3 each instance's own) is defined on the line after
+// this one.
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -120,7 +121,15 @@ float Checks(vec3 p) {
 void main() {
   vec3 base = vColor.rgb;
   // One program per pattern: a software renderer would run every branch for every pixel.
-#if PATTERN == 2
+#if PATTERN == 3
+  // Every pattern worked out, the instance's own kept: one program for a frame that has to be
+  // ready soon rather than cheap.
+  float checks = Checks(vLocal);
+  float stripes = Stripes(vLocal);
+  base = vParams.x == 2.0   ? base * mix(1.0, 0.62, checks)
+         : vParams.x == 1.0 ? mix(base, base * 0.32 + vec3(0.05), stripes)
+                            : base;
+#elif PATTERN == 2
   base *= mix(1.0, 0.62, Checks(vLocal));
 #elif PATTERN == 1
   base = mix(base, base * 0.32 + vec3(0.05), Stripes(vLocal));

@@ -213,9 +213,11 @@ void UiRenderer::Push(const Rect& laidOut, Color color, float radius, float mode
                                           : OverdrawCounter::kShapes);
   }
   // A square-cornered rectangle on whole pixels has no soft edge to work out: every pixel it
-  // touches is inside, and the plain program draws the same picture for less.
-  if (mode == shaders::kUiRoundedRect && radius <= 0 && softness <= 0 && OnWholePixels(rect) &&
-      (!clip || OnWholePixels(*clip)))
+  // touches is inside, and the plain program draws the same picture for less. Not in a
+  // renderer's first frame: on a software driver each program costs milliseconds of code
+  // generation at its first draw, and the shapes program, there anyway, draws the same picture.
+  if (drawnBefore_ && mode == shaders::kUiRoundedRect && radius <= 0 && softness <= 0 &&
+      OnWholePixels(rect) && (!clip || OnWholePixels(*clip)))
     mode = shaders::kUiFlat;
   Instance in{};
   in.rect[0] = rect.x, in.rect[1] = rect.y, in.rect[2] = rect.w, in.rect[3] = rect.h;
