@@ -171,7 +171,7 @@ UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
     if (!b->interactable || !b->Enabled()) {
       look.dim = true;
       look.alpha = 0.6f;
-    } else if (b->Pressed()) {
+    } else if (b->HeldDown()) {
       look.dy = kPressDepth;
       look.rgb = 0.9f;
     }
