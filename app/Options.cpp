@@ -2,38 +2,50 @@
 
 #include <charconv>
 
-#ifndef __ANDROID__
-#include "automation/Script.h"
-#endif
+#include "engine/core/Quote.h"
 
 namespace helix::app {
 
-const char* const kUsage =
-    "usage: helix [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n"
-    "             [--platform desktop|android] [--windowed | --fullscreen] [--size WxH]\n"
-    "             [--script FILE] [--screenshot OUT.png] [--frames N] [--no-vsync] [--stats]\n"
-    "             [--verbose] [--reduce-motion]\n"
-    "Plays the game in a window until it is closed. With --script the runner's script language\n"
-    "drives the game instead (each frame drawn as it runs), with the runner's defaults: seed 1\n"
-    "and preferences in memory only unless given. --screenshot writes the last frame as a PNG;\n"
-    "--frames stops after that many frames; --stats prints frame times, draw calls, the first\n"
-    "frame's time and peak memory as one JSON line. F11 or Alt+Enter switches full screen.\n"
-    "The log is kept in the user data folder (helix.log beside the preferences); its plain\n"
-    "lines reach standard error only with --verbose, its errors always.\n"
-    "--lang sets the system language; a language picked on the menu is shown instead.\n"
-    "The script language is the headless runner's; its --help lists the steps.\n"
-    "--reduce-motion turns the interface's motion into cuts and keeps effects small.\n";
+const char* ProgramName(Program program) {
+  return program == Program::kDeveloper ? "helix-dev" : "helix";
+}
+
+std::string Usage(Program program) {
+  bool dev = program == Program::kDeveloper;
+  std::string indent(std::string(ProgramName(program)).size() + 8, ' ');
+  std::string usage = std::string("usage: ") + ProgramName(program) +
+                      " [--scene NAME] [--prefs FILE] [--resources DIR] [--seed N] [--lang CODE]\n" +
+                      indent + "[--platform desktop|android] [--windowed | --fullscreen] [--size WxH]\n" +
+                      indent + "[--frames N] [--no-vsync] [--stats] [--verbose] [--reduce-motion]\n";
+  if (dev) usage += indent + "[--script FILE] [--screenshot OUT.png]\n";
+  usage +=
+      "Plays the game in a window until it is closed. --frames stops after that many frames;\n"
+      "--stats prints frame times, draw calls, the first frame's time and peak memory as one\n"
+      "JSON line. F11 or Alt+Enter switches full screen.\n"
+      "The log is kept in the user data folder (helix.log beside the preferences); its plain\n"
+      "lines reach standard error only with --verbose, its errors always.\n"
+      "--lang sets the system language; a language picked on the menu is shown instead.\n"
+      "--reduce-motion turns the interface's motion into cuts and keeps effects small.\n";
+  if (dev) {
+    usage +=
+        "With --script the runner's script language drives the game instead (each frame drawn as\n"
+        "it runs), with the runner's defaults: seed 1 and preferences in memory only unless given;\n"
+        "its dump steps print on standard output. --screenshot writes the last frame as a PNG.\n"
+        "The script language is the headless runner's (helix-sim); its --help lists the steps.\n";
+  } else {
+    usage +=
+        "Scripted runs and screenshots (--script, --screenshot) are helix-dev's, the developers'\n"
+        "build of the game, built beside helix.\n";
+  }
+  return usage;
+}
 
 namespace {
 
 // A value from the command line, quoted for a message as helix-sim quotes it: escapes keep a
-// terminal from obeying control characters or broken UTF-8 in it. (A phone has no command line.)
+// terminal from obeying control characters or broken UTF-8 in it.
 std::string Shown(const std::string& value) {
-#ifdef __ANDROID__
-  return "\"" + value + "\"";
-#else
-  return sim::Quote(value);
-#endif
+  return engine::Quote(value);
 }
 
 template <class T>
@@ -44,7 +56,7 @@ bool Number(const std::string& text, T& out) {
 
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+bool ParseOptions(int argc, char** argv, Program program, Options& o, std::string& error) {
   auto fail = [&error](std::string message) {
     error = std::move(message);
     return false;
@@ -57,6 +69,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return true;
     };
     std::string v;
+    if (program == Program::kPlayer && (arg == "--script" || arg == "--screenshot"))
+      return fail(arg + " is a developer's option: helix-dev, the developers' build of the game " +
+                  "(beside helix), has it");
     if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--windowed" || arg == "--fullscreen") {

@@ -1,5 +1,6 @@
 #pragma once
-// The `helix` command line.
+// The window game's command line: `helix`, what players run, and `helix-dev`, the developers'
+// build of the same game, which adds scripted runs and screenshots.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +8,15 @@
 #include "engine/platform/Platform.h"
 
 namespace helix::app {
+
+/// Which program reads the command line.
+enum class Program {
+  kPlayer,     ///< helix: the game
+  kDeveloper,  ///< helix-dev: the game, plus --script and --screenshot
+};
+
+/// The program's name, as its messages start.
+const char* ProgramName(Program program);
 
 struct Options {
   std::string scene;                     ///< start scene; empty: the game's own
@@ -17,8 +27,8 @@ struct Options {
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   std::optional<bool> fullScreen;  ///< --fullscreen / --windowed
   int width = 0, height = 0;       ///< --size WxH; 0: fitted to the display
-  std::string script;              ///< --script FILE
-  std::string screenshot;          ///< --screenshot OUT.png
+  std::string script;              ///< --script FILE (helix-dev only)
+  std::string screenshot;          ///< --screenshot OUT.png (helix-dev only)
   long long frames = 0;            ///< --frames N: stop after N frames (0: no limit)
   bool vsync = true;
   bool stats = false;
@@ -27,10 +37,11 @@ struct Options {
   bool help = false;
 };
 
-/// The usage text.
-extern const char* const kUsage;
+/// The program's usage text.
+std::string Usage(Program program);
 
-/// Parses the arguments; false with a message in `error` for a bad command line.
-bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+/// Parses the arguments as `program` takes them; false with a message in `error` for a bad
+/// command line (a developer's option given to helix says which program has it).
+bool ParseOptions(int argc, char** argv, Program program, Options& out, std::string& error);
 
 }  // namespace helix::app

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Quote.h"
+
 namespace sim {
 
 enum class StepKind {
@@ -44,12 +46,9 @@ bool ReadScriptStandardInput(std::string& text, std::string& error);
 /// The steps, one a line with what each does, as --help lists them.
 std::string StepsHelp();
 
-/// Longest part of a word that a message quotes back, in bytes.
-inline constexpr std::size_t kQuotedBytes = 40;
-/// Longest part of a file name that a message quotes back, in bytes.
-inline constexpr std::size_t kQuotedPathBytes = 1024;
-/// `word` in double quotes for a message: at most `maxBytes` of it (then "..."), with quotes,
-/// backslashes, control characters and broken UTF-8 escaped ("\"", "\\", "\n", "\x00").
-std::string Quote(std::string_view word, std::size_t maxBytes = kQuotedBytes);
+// Words in messages are quoted as the engine quotes them (engine/core/Quote.h).
+using engine::kQuotedBytes;
+using engine::kQuotedPathBytes;
+using engine::Quote;
 
 }  // namespace sim

@@ -9,7 +9,7 @@
 
 #include "automation/Json.h"
 #include "automation/Script.h"
-#include "automation/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 bool PlainText(std::string_view s) {
   for (std::size_t at = 0; at < s.size();) {
     auto c = static_cast<unsigned char>(s[at]);
-    std::size_t n = sim::Utf8Length(s, at);
+    std::size_t n = engine::Utf8Length(s, at);
     if (n == 0 || c < 0x20 || c == 0x7F) return false;
     if (c == 0xC2 && static_cast<unsigned char>(s[at + 1]) < 0xA0) return false;
     at += n;
@@ -27,7 +27,7 @@ bool PlainText(std::string_view s) {
 
 bool WellFormed(std::string_view s) {
   for (std::size_t at = 0; at < s.size();) {
-    std::size_t n = sim::Utf8Length(s, at);
+    std::size_t n = engine::Utf8Length(s, at);
     if (n == 0) return false;
     at += n;
   }

@@ -115,7 +115,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   // level's colours; the hint to go on comes after a beat. Any tap goes on, at once too.
   auto& done = ui::Panel(world, "levelCompletedPanel", &canvas, {0, 0, 1080, 1920}, colors::kShade, 0);
   ui::ImageOf(done).blocksPointer = false;
-  ui::Card(world, "LevelCompleteCard", &done, {140, 600, 800, 1060});
+  ui::Card(world, "LevelCompleteCard", &done, {140, 600, 800, 1100});
   auto& badge = ui::Panel(world, "LevelCompleteBadge", &done, {430, 480, 220, 220}, colors::kAccent, 110);
   celebration.levelNumber = ui::Text(world, "LevelCompleteNumber", &badge, {430, 480, 220, 220}, "1", 120,
                                      colors::kWhite, ui::kTitleWeight);
@@ -130,7 +130,7 @@ void BuildLevelComplete(engine::World& world, engine::GameObject& canvas, GameMa
   auto& hint = ui::Text(world, "nextstagenameText", &done, {170, 1218, 740, 150}, "Tap for the next level", 48,
                         colors::kInk);
   hint.wrap = true;
-  replay.runButtonsDone = BuildRunButtons(world, done, "@levelCompletedPanel", 1385, replay);
+  replay.runButtonsDone = BuildRunButtons(world, done, "@levelCompletedPanel", 1405, replay);
   ui::Enters(hint.Object(), engine::MotionStyle::kFade, 0.3f).delay = 1.0f;
   // In front of the card; small pieces, so the burst costs little to draw.
   auto& burst = world.CreateObject("LevelConfetti", &done).AddComponent<engine::Confetti>();
@@ -148,7 +148,7 @@ void BuildGameOver(engine::World& world, engine::GameObject& canvas, GameManager
   // The score large and counting up, the best under it, a badge on a record; retry first, the
   // menu second. The card lands with a shake.
   auto& over = ui::Backdrop(world, "gameoverPannel", &canvas);
-  ui::Card(world, "GameOverCard", &over, {110, 460, 860, 1305});
+  ui::Card(world, "GameOverCard", &over, {110, 460, 860, 1335});
   ui::Text(world, "FailednameText", &over, {130, 480, 820, 170}, "Game over", 76, colors::kBad, ui::kTitleWeight)
       .wrap = true;
   ui::Text(world, "scorenameText", &over, {130, 650, 820, 64}, "Score", 44, colors::kCalm, ui::kCaptionWeight);

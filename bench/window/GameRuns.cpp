@@ -5,10 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 extern char** environ;
 
 namespace bench {
+
+std::string ScriptingProgram(const std::string& exe) {
+  std::filesystem::path dev = std::filesystem::path(exe).parent_path() / "helix-dev";
+  return std::filesystem::exists(dev) ? dev.string() : exe;
+}
 
 std::optional<sim::Json> RunProgram(std::vector<std::string> argv, Clock::time_point& started) {
   int out[2];

@@ -18,6 +18,9 @@ std::optional<sim::Json> RunProgram(std::vector<std::string> argv, Clock::time_p
 /// Runs the helix executable `exe` windowed, quiet, in English, with --stats and `args`.
 std::optional<sim::Json> RunGame(const std::string& exe, std::vector<std::string> args,
                                  Clock::time_point& started);
+/// The program that plays scripts for the game `exe`: helix-dev beside it, or `exe` itself for
+/// a build older than helix-dev (whose helix played scripts).
+std::string ScriptingProgram(const std::string& exe);
 /// Milliseconds from `started` (just before the program was spawned) to its first frame on
 /// screen: from the program's own clock reading when it gives one, else (older builds) from its
 /// static initialisers, without the loader's share.

@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     // The scripted play a few times only: it is the long part.
     if (run >= std::max(1, runs / 2)) continue;
     for (std::size_t g = 0; g < games.size(); ++g) {
-      const std::string& exe = games[g].second;
+      const std::string exe = bench::ScriptingProgram(games[g].second);
       Runs& r = results[g];
       Clock::time_point started;
       auto played =

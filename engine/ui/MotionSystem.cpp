@@ -231,7 +231,7 @@ void MotionSystem::StepEntrances(float dt) {
 
 void MotionSystem::StepSprings(float dt) {
   const UiSystem* ui = world_.FindSystem<UiSystem>();
-  Button* pressed = ui ? ui->PressedButton() : nullptr;
+  Button* pressed = ui ? ui->HeldDownButton() : nullptr;
   if (pressed && !reduced_ &&
       std::none_of(springs_.begin(), springs_.end(),
                    [pressed](const Spring& s) { return s.button.Get() == pressed; })) {

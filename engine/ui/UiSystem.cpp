@@ -59,11 +59,16 @@ void UiSystem::OnEvents(World& world) {
       if (button->keepsPressFromPlay) world.GetInput().TakePressFromPlay();
     }
   }
+  // A finger that slides off a held button lets it come back up (a release there taps nothing);
+  // sliding back on presses it again.
+  if (Button* held = pressed_.Get())
+    held->pointerOn_ = HitTest(input.PointerX(), input.PointerY()) == held;
   if (input.InterfacePressEnded()) {
     Button* button = pressed_.Get();
     pressed_.Reset();
     if (!button) return;
     button->pressed_ = false;
+    button->pointerOn_ = false;
     // The release must land on the same button, which must still be shown and interactable.
     bool inside = HitTest(input.PointerX(), input.PointerY()) == button;
     if (inside && button->interactable && button->Enabled())

@@ -34,6 +34,11 @@ class UiSystem : public System {
   std::vector<Widget*> DrawOrder() const;
   /// The button a press landed on and that is still held, or nullptr; valid for the current call.
   Button* PressedButton() const { return pressed_.Get(); }
+  /// The pressed button while the pointer is still on it (it looks pressed), or nullptr.
+  Button* HeldDownButton() const {
+    Button* b = pressed_.Get();
+    return b && b->HeldDown() ? b : nullptr;
+  }
 
   /// Lays the interface out right to left (a mirror of the left-to-right layout) or back, every
   /// widget there is now and every one made later; the display language's reading direction.

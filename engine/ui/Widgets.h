@@ -139,12 +139,15 @@ class Button : public ComponentOf<Button, Widget> {
   Color color{1, 1, 1, 1};
   /// True between a press that landed on this button and its release.
   bool Pressed() const { return pressed_; }
+  /// Pressed, with the pointer still on the button: a release now taps it, so it looks pressed.
+  bool HeldDown() const { return pressed_ && pointerOn_; }
 
  private:
   friend class UiSystem;
   std::string operation_;
   std::function<void()> action_;
   bool pressed_ = false;
+  bool pointerOn_ = false;
 };
 
 /// A horizontal bar showing a value in a range.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -51,6 +54,33 @@ TEST_F(UiTest, ATapIsAPressAndAReleaseInsideTheSameButton) {
     counter->hits = 0;
     Pointer(true, c.pressX, c.pressY);
     Pointer(false, c.releaseX, c.releaseY);
+    EXPECT_EQ(counter->hits, c.hits) << c.name;
+  }
+}
+
+TEST_F(UiTest, AHeldButtonLooksPressedOnlyWhileThePointerIsOnIt) {
+  // Pointer positions while held, and whether the button looks pressed after each; the release
+  // comes where the last one left the pointer.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> held;
+    std::vector<bool> looksPressed;
+    int hits;
+  } cases[] = {
+      {"held still", {{150, 150}, {160, 150}}, {true, true}, 1},
+      {"slid off", {{150, 150}, {500, 150}}, {true, false}, 0},
+      {"slid off and back", {{150, 150}, {500, 150}, {150, 160}}, {true, false, true}, 1},
+  };
+  for (const Case& c : cases) {
+    counter->hits = 0;
+    for (std::size_t i = 0; i < c.held.size(); ++i) {
+      Pointer(true, c.held[i].first, c.held[i].second);
+      EXPECT_TRUE(button->Pressed()) << c.name << " " << i;
+      EXPECT_EQ(button->HeldDown(), c.looksPressed[i]) << c.name << " " << i;
+      EXPECT_EQ(world.GetSystem<UiSystem>().HeldDownButton() == button, c.looksPressed[i]) << c.name << " " << i;
+    }
+    Pointer(false, c.held.back().first, c.held.back().second);
+    EXPECT_FALSE(button->HeldDown()) << c.name;
     EXPECT_EQ(counter->hits, c.hits) << c.name;
   }
 }

@@ -222,7 +222,6 @@ TEST_P(ScreenLayoutTest, WidgetsThatBelongTogetherStayTogether) {
       if (auto* w = dynamic_cast<Widget*>(c.get())) return w;
     return nullptr;
   };
-  int checked = 0;
   for (const StandsWith& pair : kStandsWith) {
     if (Scene() != pair.scene) continue;
     Widget* w = widget(pair.name);
@@ -239,9 +238,7 @@ TEST_P(ScreenLayoutTest, WidgetsThatBelongTogetherStayTogether) {
       EXPECT_NEAR(at.y - there.y, w->rect.y - other->rect.y, kSlack) << pair.name << " leaves " << pair.with;
       EXPECT_NEAR(at.x - there.x, w->rect.x - other->rect.x, kSlack) << pair.name << " leaves " << pair.with;
     }
-    ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "nothing listed for this scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(

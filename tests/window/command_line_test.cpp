@@ -1,6 +1,6 @@
-// The `helix` command as a newcomer meets it: its errors carry its own name, and --stats gives
-// the first frame's time from the program's start, the start-up's phases and the program's own
-// peak memory.
+// The `helix` and `helix-dev` commands as a newcomer meets them: their errors carry their own
+// names, helix points to helix-dev for the developers' options, and --stats gives the first
+// frame's time from the program's start, the start-up's phases and the program's own peak memory.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,18 +30,26 @@ std::optional<sim::Json> StatsLine(const std::string& output) {
 
 class CommandLineTest : public XServerTest {
  protected:
+  // Runs helix with `args`, or helix-dev playing `script` when there is one. The user's folders
+  // are temporary ones: a run without a script keeps its store and programs there.
   ProcessResult Helix(std::vector<std::string> args, const std::string& script = "") {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("helix-command-line-" + std::to_string(getpid()) + ".sim");
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("helix-command-line-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::path file = folder / "script.sim";
     if (!script.empty()) {
       std::ofstream(file) << script;
       args.insert(args.end(), {"--script", file.string()});
     }
-    std::vector<std::string> argv = {HELIX_EXE, "--windowed", "--size", "270x480", "--quiet"};
+    std::vector<std::string> argv = {script.empty() ? HELIX_EXE : HELIX_DEV_EXE, "--windowed", "--size",
+                                     "270x480", "--quiet"};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProcessResult r = RunProcess(argv, {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null"},
+    ProcessResult r = RunProcess(argv,
+                                 {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
+                                  "XDG_DATA_HOME=" + (folder / "data").string(),
+                                  "XDG_CACHE_HOME=" + (folder / "cache").string()},
                                  std::chrono::seconds(120));
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(folder);
     return r;
   }
 };
@@ -57,8 +65,12 @@ TEST_F(CommandLineTest, ErrorsCarryTheCommandsOwnName) {
     std::string script, want;
   };
   const Case cases[] = {
-      {{}, "frames 2\npress NoSuchOperation\n", "helix: line 2: "},
-      {{"--scene", "NoSuchScene"}, "frames 1\n", "helix: no scene named \"NoSuchScene\""},
+      {{}, "frames 2\npress NoSuchOperation\n", "helix-dev: line 2: "},
+      {{"--scene", "NoSuchScene"}, "", "helix: no scene named \"NoSuchScene\""},
+      {{"--scene", "NoSuchScene"}, "frames 1\n", "helix-dev: no scene named \"NoSuchScene\""},
+      // The developers' options are helix-dev's, and helix says where to find them.
+      {{"--script", "play.sim"}, "", "helix: --script is a developer's option: helix-dev"},
+      {{"--screenshot", "shot.png"}, "", "helix: --screenshot is a developer's option: helix-dev"},
       {{"--bogus"}, "", "helix: unknown option \"--bogus\""},
       // Values are quoted as helix-sim quotes them: a terminal escape arrives as text.
       {{"--seed", "1\x1b[31m"}, "", "helix: malformed seed \"1\\x1b[31m\""},
@@ -132,7 +144,7 @@ TEST_F(CommandLineTest, ALanguagePickedOnTheMenuOutranksLangAndSaysSo) {
   const std::string notice =
       "helix: --lang ko is set aside: German was picked on the menu";
   for (const char* lang : {"ko", "de"}) {
-    ProcessResult r = Helix({"--lang", lang, "--prefs", prefs.string()}, "frames 2\n");
+    ProcessResult r = Helix({"--lang", lang, "--prefs", prefs.string(), "--frames", "2"});
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     std::size_t said = 0;
     for (std::size_t at = r.errors.find("is set aside"); at != std::string::npos;

@@ -29,7 +29,7 @@ void PrintTo(const ExitCase& c, std::ostream* os) {
 }
 
 const ExitCase kExitCases[] = {
-    {"Window", HELIX_EXE, {"--windowed", "--size", "270x480"}},
+    {"Window", HELIX_DEV_EXE, {"--windowed", "--size", "270x480"}},
     {"Runner", HELIX_SIM_EXE, {}},
 };
 
@@ -52,7 +52,7 @@ TEST_P(ExitSaveTest, SigtermOnTheGameOverPanelKeepsTheBestScore) {
       "--resources", std::filesystem::path(HELIX_SOURCE_DIR) / "resources"};
   argv.insert(argv.end(), c.options.begin(), c.options.end());
   argv.push_back(script.string());
-  if (std::string(c.program) == HELIX_EXE) argv.insert(argv.end() - 1, "--script");
+  if (std::string(c.program) == HELIX_DEV_EXE) argv.insert(argv.end() - 1, "--script");
   ProcessResult run = RunProcess(argv,
                                  {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
                                   "XDG_DATA_HOME=" + (folder / "data").string()},

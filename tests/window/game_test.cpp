@@ -89,7 +89,7 @@ TEST_P(GameTest, TheLastFrameShowsWhatTheWorldHolds) {
   std::filesystem::path script = folder_ / "play.sim", shot = folder_ / "last.png";
   std::ofstream(script) << c.script;
   std::vector<std::string> argv = {
-      HELIX_EXE, "--windowed", "--size",   "540x960",       "--lang",       "en",
+      HELIX_DEV_EXE, "--windowed", "--size",   "540x960",       "--lang",       "en",
       "--seed",  "1",          "--script", script.string(), "--screenshot", shot.string()};
   argv.insert(argv.end(), c.options.begin(), c.options.end());
   ProcessResult run = RunProcess(argv,

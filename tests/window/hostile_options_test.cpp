@@ -25,7 +25,7 @@ class HostileOptionsTest : public XServerTest {
   void TearDown() override {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
-  // Runs helix; `argv` starts with HELIX_EXE.
+  // Runs the program `argv` starts with (HELIX_EXE or HELIX_DEV_EXE).
   ProcessResult Helix(const std::vector<std::string>& argv,
                       std::vector<std::string> environment = {}) {
     environment.push_back("DISPLAY=" + server_->Display());
@@ -38,7 +38,7 @@ class HostileOptionsTest : public XServerTest {
 
 TEST_F(HostileOptionsTest, AWindowLargerThanTheDisplayIsFittedAndSaidSo) {
   std::string shot = (folder_ / "shot.png").string();
-  ProcessResult run = Helix({HELIX_EXE, "--windowed", "--size", "16384x16384", "--quiet", "--script",
+  ProcessResult run = Helix({HELIX_DEV_EXE, "--windowed", "--size", "16384x16384", "--quiet", "--script",
                              (folder_ / "three.sim").string(), "--screenshot", shot});
   ASSERT_FALSE(run.timedOut) << run.errors;
   EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -54,9 +54,10 @@ TEST_F(HostileOptionsTest, AWindowLargerThanTheDisplayIsFittedAndSaidSo) {
 }
 
 TEST_F(HostileOptionsTest, QuietStartUpFailureStillSaysWhy) {
-  // A driver that offers no OpenGL ES 3.0 context.
-  ProcessResult run = Helix({HELIX_EXE, "--windowed", "--quiet", "--script", (folder_ / "three.sim").string()},
-                            {"MESA_GLES_VERSION_OVERRIDE=2.0"});
+  // A driver that offers no OpenGL ES 3.0 context, to the player's own program.
+  ProcessResult run = Helix({HELIX_EXE, "--windowed", "--quiet", "--frames", "3", "--prefs",
+                             (folder_ / "prefs.sqlite").string()},
+                            {"MESA_GLES_VERSION_OVERRIDE=2.0", "XDG_CACHE_HOME=" + (folder_ / "cache").string()});
   ASSERT_FALSE(run.timedOut) << run.errors;
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   EXPECT_NE(run.errors.find("ERROR: window: no OpenGL ES 3.0 context"), std::string::npos)

@@ -25,7 +25,7 @@ class LongSessionTest : public XServerTest {
     std::filesystem::path file = folder_.path / (name + ".sim"), shot = folder_.path / (name + ".png");
     std::ofstream(file) << script;
     ProcessResult run =
-        RunProcess({HELIX_EXE, "--windowed", "--size", "1080x1920", "--lang", "en", "--seed", "1",
+        RunProcess({HELIX_DEV_EXE, "--windowed", "--size", "1080x1920", "--lang", "en", "--seed", "1",
                     "--script", file.string(), "--screenshot", shot.string()},
                    {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
                     "XDG_DATA_HOME=" + folder_.File("data")},

@@ -1,5 +1,6 @@
 #include "engine/render/gl/Shaders.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace engine::shaders {
@@ -244,27 +245,11 @@ void main() {
 }
 )";
 
-const std::string_view kUiShapeFragment = R"(#version 300 es
-precision highp float;
-in vec2 vLocal;
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vShape;
-flat in vec2 vHalf;
-uniform float uPixel;
-out vec4 fragColor;
-void main() {
-  // Rounded rectangles and their shadows: the distance to the outline, blurred over the softness
-  // (half a pixel for a crisp edge).
-  float r = min(vShape.x, min(vHalf.x, vHalf.y));
-  vec2 q = abs(vLocal) - vHalf + vec2(r);
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  float soft = max(vShape.z, 0.5 * uPixel);
-  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-soft, soft, d)));
-}
-)";
+namespace {
 
-const std::string_view kUiTextureFragment = R"(#version 300 es
+// The interface's fragment programs are put together from these: the inputs, then each kind's
+// colour as a function.
+constexpr std::string_view kUiFragmentInputs = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 in vec2 vUv;
@@ -273,9 +258,25 @@ flat in vec4 vShape;
 flat in vec2 vHalf;
 flat in vec4 vRim;
 flat in vec2 vRimOffset;
+uniform float uPixel;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
-void main() {
+)";
+
+constexpr std::string_view kUiShapeColor = R"(
+vec4 ShapeColor() {
+  // Rounded rectangles and their shadows: the distance to the outline, blurred over the softness
+  // (half a pixel for a crisp edge).
+  float r = min(vShape.x, min(vHalf.x, vHalf.y));
+  vec2 q = abs(vLocal) - vHalf + vec2(r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  float soft = max(vShape.z, 0.5 * uPixel);
+  return vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-soft, soft, d)));
+}
+)";
+
+constexpr std::string_view kUiTextureColor = R"(
+vec4 TextureColor() {
   // Text is coverage; icons are distance fields, sharp at any size.
   float s = texture(uAtlas, vUv).r;
   float w = max(fwidth(s) * 0.7, 1e-3);
@@ -286,9 +287,33 @@ void main() {
   float rim = vRim.a * texture(uAtlas, vUv + vRimOffset).r * (1.0 - fill);
   float a = fill + rim;
   vec3 c = rim > 0.0 ? (vColor.rgb * fill + vRim.rgb * rim) / a : vColor.rgb;
-  fragColor = vec4(c, a);
+  return vec4(c, a);
 }
 )";
+
+std::string UiFragment(std::initializer_list<std::string_view> parts) {
+  std::string source(kUiFragmentInputs);
+  for (std::string_view part : parts) source += part;
+  return source;
+}
+
+}  // namespace
+
+const std::string kUiShapeFragment =
+    UiFragment({kUiShapeColor, "void main() { fragColor = ShapeColor(); }\n"});
+
+const std::string kUiTextureFragment =
+    UiFragment({kUiTextureColor, "void main() { fragColor = TextureColor(); }\n"});
+
+// Every kind worked out for every pixel and the instance's own kept: one program for a frame
+// that has to be ready soon rather than cheap (the plain rectangles' colour is the shapes' there).
+const std::string kUiAnyFragment = UiFragment({kUiShapeColor, kUiTextureColor, R"(
+void main() {
+  vec4 shape = ShapeColor();
+  vec4 textured = TextureColor();
+  fragColor = vShape.y == 1.0 || vShape.y == 2.0 ? textured : shape;
+}
+)"});
 
 const std::string_view kFlatFragment = R"(#version 300 es
 precision highp float;

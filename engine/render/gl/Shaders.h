@@ -33,8 +33,10 @@ extern const std::string_view kRibbonFragment;
 /// colour (5: clear for none) and the rim's texture offset from the glyphs' (6: u, v). Shapes
 /// (rounded rectangles and shadows) and textures (text and icons) have a fragment program each.
 extern const std::string_view kUiVertex;
-extern const std::string_view kUiShapeFragment;
-extern const std::string_view kUiTextureFragment;
+extern const std::string kUiShapeFragment;
+extern const std::string kUiTextureFragment;
+/// The shapes' and the textures' fragment programs in one, each instance drawn as its kind is.
+extern const std::string kUiAnyFragment;
 
 /// The colour the vertex program hands on flat as vColor, as it is: interface rectangles on whole
 /// pixels, and overdraw counting (see Overdraw.h) of meshes and widgets.

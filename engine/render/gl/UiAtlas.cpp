@@ -24,8 +24,9 @@ bool UiAtlas::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Start from a clear texture: sampling an edge texel of a bitmap must never pick up garbage.
-  Clear(0);
+  // Sampling an edge texel of a bitmap must never pick up garbage: rows are cleared before the
+  // first bitmap goes there. Only those a frame needs: a first frame's few labels do not wait for
+  // four megabytes of zeros.
   if (glGetError() != GL_NO_ERROR) {
     log_.Error("renderer: the interface texture cannot be made");
     return false;
@@ -67,6 +68,7 @@ const AtlasRegion* UiAtlas::Icon(std::string_view name) {
     return nullptr;
   }
   int x = (index % perRow) * kIconCell, y = (index / perRow) * kIconCell;
+  ClearTo(y + kIconCell);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kIconCell, kIconCell, GL_RED, GL_UNSIGNED_BYTE,
@@ -81,6 +83,8 @@ const AtlasRegion* UiAtlas::Icon(std::string_view name) {
 bool UiAtlas::PlaceText(int width, int height, const std::uint8_t* pixels, AtlasRegion& out) {
   ShelfPacker::Place place = text_.Allocate(width, height);
   if (!place.ok) return false;
+  // Filtering reads half a texel past the bitmap's border: the row under it is clear too.
+  ClearTo(place.y + height + 1);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, place.x, place.y, width, height, GL_RED, GL_UNSIGNED_BYTE,
@@ -89,13 +93,14 @@ bool UiAtlas::PlaceText(int width, int height, const std::uint8_t* pixels, Atlas
   return true;
 }
 
-void UiAtlas::Clear(int fromRow) {
+void UiAtlas::ClearTo(int toRow) {
+  if (toRow <= clearTo_) return;
   std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kClearRows, 0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int y = fromRow; y < kSize; y += kClearRows)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kSize, std::min(kClearRows, kSize - y), GL_RED,
-                    GL_UNSIGNED_BYTE, zero.data());
+  for (; clearTo_ < std::min(toRow, kSize); clearTo_ += kClearRows)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, clearTo_, kSize, std::min(kClearRows, kSize - clearTo_),
+                    GL_RED, GL_UNSIGNED_BYTE, zero.data());
 }
 
 void UiAtlas::ResetText() {
@@ -104,8 +109,9 @@ void UiAtlas::ResetText() {
   // A bitmap keeps a clear border of one texel, but the shelves leave gaps of every size, and a
   // label drawn between whole pixels (sliding in with its panel, a shadow's offset) samples half
   // a texel past its border: what an earlier round of bitmaps left there would show as faint
-  // dashes along its edges after a long session. The text area starts clear again each round.
-  Clear(kIconRows * kIconCell);
+  // dashes along its edges after a long session. The text area starts clear again each round,
+  // row by row as the shelves reach down.
+  clearTo_ = std::min(clearTo_, kIconRows * kIconCell);
 }
 
 }  // namespace engine

@@ -53,8 +53,9 @@ class UiAtlas {
 
  private:
   AtlasRegion Region(int x, int y, int w, int h) const;
-  /// Zeroes every texel row from `fromRow` down.
-  void Clear(int fromRow);
+  /// Zeroes the texel rows from the first not known to be clear down to `toRow` (excluded), in
+  /// whole steps of kClearRows.
+  void ClearTo(int toRow);
   static constexpr int kClearRows = 64;
   using Fields = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
@@ -68,6 +69,9 @@ class UiAtlas {
   // them one by one.
   std::shared_future<Fields> fields_;
   unsigned generation_ = 1;
+  // Rows above this are clear or hold what was placed there since; those below may hold anything
+  // (the driver's new storage, an earlier round of text).
+  int clearTo_ = 0;
 };
 
 }  // namespace engine

@@ -113,6 +113,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(ProgramCache* cache) {
+  programs_ = cache;
   if (!shapes_.Build("interface shapes", shaders::kUiVertex, shaders::kUiShapeFragment, log_,
                      cache) ||
       !textures_.Build("interface textures", shaders::kUiVertex, shaders::kUiTextureFragment,
@@ -170,7 +171,7 @@ UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
     if (!b->interactable || !b->Enabled()) {
       look.dim = true;
       look.alpha = 0.6f;
-    } else if (b->Pressed()) {
+    } else if (b->HeldDown()) {
       look.dy = kPressDepth;
       look.rgb = 0.9f;
     }
@@ -627,12 +628,21 @@ void UiRenderer::Draw(RenderStats& stats) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(Instance)),
                ordered_.data(), GL_STREAM_DRAW);
-  for (const UiRun& run : plan_.runs) {
-    const GlProgram& program = counter_        ? counting_
-                               : run.kind == 0 ? shapes_
-                               : run.kind == 1 ? textures_
-                                               : flat_;
-    DrawRun(program, run.begin, run.count, stats);
+  // A software driver generates each program's code at its first draw, milliseconds apiece: the
+  // first frame draws every widget with one program, in the order the runs keep, the same picture.
+  if (!drawnBefore_ && !counter_ && !any_.Id() && !anyRefused_)
+    anyRefused_ = !any_.Build("interface, every kind", shaders::kUiVertex, shaders::kUiAnyFragment,
+                              log_, programs_);
+  if (!drawnBefore_ && !counter_ && any_.Id()) {
+    DrawRun(any_, 0, ordered_.size(), stats);
+  } else {
+    for (const UiRun& run : plan_.runs) {
+      const GlProgram& program = counter_        ? counting_
+                                 : run.kind == 0 ? shapes_
+                                 : run.kind == 1 ? textures_
+                                                 : flat_;
+      DrawRun(program, run.begin, run.count, stats);
+    }
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -135,6 +135,10 @@ class UiRenderer {
 
   Log& log_;
   GlProgram shapes_, textures_, flat_;
+  // Draws every kind at once: a renderer's first frame needs one program ready, not three.
+  GlProgram any_;
+  bool anyRefused_ = false;
+  ProgramCache* programs_ = nullptr;
   GlProgram counting_;
   float scale_ = 1;  // screen pixels per reference pixel in the frame being built
   // Per widget, the tint of the shades after it (one more at the end: none); and the shades.

@@ -1,13 +1,13 @@
-#include "automation/Json.h"
+#include "engine/core/Json.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "automation/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/Compat.h"
 
-namespace sim {
+namespace engine {
 
 Json& Json::Push(Json value) {
   items_.push_back(std::move(value));
@@ -464,4 +464,4 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
   return Parser(text).Run(error);
 }
 
-}  // namespace sim
+}  // namespace engine

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace sim {
+namespace engine {
 
 /// Bytes in the well-formed UTF-8 sequence starting at `at` (1 to 4), or 0 when the bytes there
 /// are no whole character: a stray continuation byte, a cut-off sequence, an overlong form, a
@@ -36,4 +36,4 @@ inline std::size_t Utf8Length(std::string_view s, std::size_t at) {
   return n;
 }
 
-}  // namespace sim
+}  // namespace engine
