@@ -3,38 +3,34 @@
 // main runs; the resources and fonts are preloaded at /resources and /fonts.
 //
 // Arguments come from the page's address: ?lang=CODE&seed=N&scene=NAME.
+//
+// This is the page players get: it links nothing of the scripted play. The test build of the
+// page adds TestHooks.cpp (the dump and the other hooks the page test reads).
 #include <emscripten.h>
 
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "automation/ScriptPlayer.h"
-#include "engine/app/GameHost.h"
-#include "engine/app/sdl/SdlSession.h"
-#include "engine/app/web/WebGame.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/ui/MotionSystem.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/Widgets.h"
 #include "runs/RunCode.h"
 #include "runs/RunSystem.h"
 #include "scenes/Game.h"
+#include "web/Page.h"
 
-namespace {
-
-struct Page {
-  engine::SdlSession sdl;
-  std::unique_ptr<engine::WebGame> game;
-  std::unique_ptr<engine::GameHost> host;
-  std::string dump;
-  bool sound = false;
-};
+namespace helix::web {
 
 // The page lives until the tab closes: nothing here is ever destroyed.
 Page* page = nullptr;
+
+}  // namespace helix::web
+
+namespace {
+
+using helix::web::page;
 
 void Frame() {
   if (page && page->game) page->game->Step();
@@ -79,50 +75,6 @@ EMSCRIPTEN_KEEPALIVE void HelixWebSoundAllowed() {
 EMSCRIPTEN_KEEPALIVE void HelixWebSyncDone(int ok) {
   if (page && page->game) page->game->SyncDone(ok != 0);
 }
-/// The game as the script language's `dump` step shows it now, as one JSON line; valid until the
-/// next call.
-EMSCRIPTEN_KEEPALIVE const char* HelixWebDump() {
-  if (!page || !page->host || !page->host->HasWorld()) return "null";
-  page->dump = sim::DumpWorld(page->host->GetWorld()).Dump();
-  return page->dump.c_str();
-}
-/// The centre of the first shown button bound to `operation`, in the frame's reference pixels, as "x y"
-/// ("" when there is none); valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* HelixWebButtonCentre(const char* operation) {
-  static std::string text;
-  text.clear();
-  if (!page || !page->host || !page->host->HasWorld()) return text.c_str();
-  for (engine::GameObject* o : page->host->GetWorld().Objects()) {
-    if (o->IsRemoved() || o->IsTemplate() || !o->ActiveInHierarchy()) continue;
-    for (const auto& c : o->Components()) {
-      auto* b = dynamic_cast<engine::Button*>(c.get());
-      if (!b || b->Operation() != operation) continue;
-      engine::Rect at = page->host->GetWorld().GetSystem<engine::UiSystem>().Placed(*b);
-      text = std::to_string(at.CenterX()) + " " + std::to_string(at.CenterY());
-      return text.c_str();
-    }
-  }
-  return text.c_str();
-}
-/// Where the game stands in the canvas, as one JSON object: the canvas's drawable pixels, the
-/// frame in them (x and y from the top left), its size in reference pixels and its safe area's
-/// margins (left, top, right, bottom) in them, and the share of the canvas's pixels the 3D scene
-/// is drawn at (dynamic resolution); valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* HelixWebPage() {
-  static std::string text;
-  if (!page || !page->game) return "null";
-  const engine::Letterbox& box = page->game->LastFrame();
-  const engine::FrameViewport& v = box.viewport;
-  int top = box.drawableHeight - v.y - v.height;
-  const engine::ScreenFrame& f = box.frame;
-  auto number = [](float x) { return std::to_string(static_cast<double>(x)); };
-  text = "{\"canvas\":[" + std::to_string(box.drawableWidth) + "," + std::to_string(box.drawableHeight) +
-         "],\"frame\":[" + std::to_string(v.x) + "," + std::to_string(top) + "," + std::to_string(v.width) +
-         "," + std::to_string(v.height) + "],\"reference\":[" + number(f.width) + "," + number(f.height) +
-         "],\"safe\":[" + number(f.safe.left) + "," + number(f.safe.top) + "," + number(f.safe.right) + "," +
-         number(f.safe.bottom) + "],\"sceneScale\":" + number(page->game->SceneScale()) + "}";
-  return text.c_str();
-}
 /// Frames drawn so far.
 EMSCRIPTEN_KEEPALIVE double HelixWebFrames() {
   return page && page->game ? static_cast<double>(page->game->FramesShown()) : 0.0;
@@ -134,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE double HelixWebFrameMedianMs() {
 }
 
 int main(int argc, char** argv) {
-  page = new Page();
+  page = new helix::web::Page();
   if (!page->sdl.Ok()) {
     std::cerr << "helix: cannot start the display: " << page->sdl.Error() << "\n";
     return 1;

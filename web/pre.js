@@ -148,11 +148,3 @@ if (typeof matchMedia === 'function') {
   Module.postRun = Module.postRun || [];
   Module.postRun.push(tell);
 })();
-
-// The page's dump hook: what the scenario runner's "dump" step prints, as an object, and under
-// "page" where the game stands in the canvas.
-Module.helixDump = function () {
-  var dumped = JSON.parse(UTF8ToString(Module._HelixWebDump()));
-  if (dumped) dumped.page = JSON.parse(UTF8ToString(Module._HelixWebPage()));
-  return dumped;
-};
