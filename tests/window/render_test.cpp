@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 #include <utility>
 
 #include "TowerScene.h"
 #include "WindowFixture.h"
+#include "engine/core/Startup.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/gl/GlMath.h"
 #include "engine/render/gl/Png.h"
@@ -249,6 +251,53 @@ TEST_F(RenderTest, TheFirstFrameIsThePictureOfTheFramesAfterIt) {
   // The case shows what it is about: all three patterns, the card and the face.
   EXPECT_EQ(renderer_->Stats().meshBatches, 4);
   EXPECT_GE(renderer_->Stats().widgets, 2);
+}
+
+// The programs a frame builds while it is drawn, as the start-up's timeline records them.
+int ProgramsBuiltBy(const std::function<void()>& frame) {
+  auto built = [] {
+    int n = 0;
+    for (const engine::startup::Span& span : engine::startup::Timeline())
+      n += span.name.rfind("shader", 0) == 0;
+    return n;
+  };
+  int before = built();
+  engine::startup::Record();
+  frame();
+  engine::startup::FirstFrameShown();
+  return built() - before;
+}
+
+TEST_F(RenderTest, OnceWarmedUpNoFrameWaitsForAProgram) {
+  AddCamera(*world_, {}, {});
+  AddLight(*world_, Quat::Euler(40, 30, 0));
+  AddBox(*world_, "Plain", {-1.6f, 0.4f, 8}, {0.95f, 0.5f, 0.3f, 1});
+  Draw();
+  // Without the warm-up, a frame that first shows another pattern builds its program then.
+  AddBox(*world_, "Striped", {0, 0.4f, 8}, {0.95f, 0.5f, 0.3f, 1}).sharedMaterial =
+      engine::MakeMaterial("Striped", {0.95f, 0.5f, 0.3f, 1}, engine::SurfacePattern::kStripes);
+  EXPECT_EQ(ProgramsBuiltBy([&] { Draw(); }), 1);
+
+  int warmed = 0;
+  while (renderer_->WarmUp() && warmed < 16) ++warmed;
+  EXPECT_LT(warmed, 16) << "the warm-up never ends";
+  EXPECT_FALSE(renderer_->WarmUp());
+
+  // The rest of what play shows: the third pattern, a trail, the scene at a lower resolution.
+  AddBox(*world_, "Checked", {1.6f, 0.4f, 8}, {0.95f, 0.5f, 0.3f, 1}).sharedMaterial =
+      engine::MakeMaterial("Checked", {0.95f, 0.5f, 0.3f, 1}, engine::SurfacePattern::kChecks);
+  auto& ribbon = world_->CreateObject("Ribbon").AddComponent<engine::Ribbon>();
+  for (int i = 0; i <= 6; ++i) ribbon.points.push_back({0, 2 - 0.5f * static_cast<float>(i), 6});
+  ribbon.width = 0.5f;
+  ribbon.color = {1, 0.2f, 0.1f, 1};
+  renderer_->SetSceneScale(0.5f);
+  Picture shown;
+  EXPECT_EQ(ProgramsBuiltBy([&] { shown = Draw(); }), 0);
+  renderer_->SetSceneScale(1);
+  Keep(shown, "warmed-up");
+  // And it drew them: the checked box is there, in its colour.
+  Centroid box = Find(shown, [](Picture::Pixel p) { return p.r > 150 && p.g > 60 && p.g < 160 && p.b < 100; });
+  EXPECT_GT(box.count, 100);
 }
 
 TEST_F(RenderTest, ATallTowerTakesAFewDrawCalls) {

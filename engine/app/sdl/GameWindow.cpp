@@ -193,8 +193,13 @@ void GameWindow::Present(Clock::time_point frameStart) {
     startup::Phase phase("swap");
     window_->Swap();
   }
+  bool first = !firstPresent_;
+  // What the first frame did not need is built now, a program a frame while the menu shows,
+  // rather than when play first splashes, trails or goes to a lower resolution: a slow driver
+  // stops a frame for tens of milliseconds over each.
+  if (warming_ && !first) warming_ = renderer_->WarmUp();
   Clock::time_point done = Clock::now();
-  if (!firstPresent_) {
+  if (first) {
     firstPresent_ = done;
     startup::FirstFrameShown();
   }

@@ -40,6 +40,10 @@ bool GlRenderer::Init(const std::filesystem::path& programCache) {
   return true;
 }
 
+bool GlRenderer::WarmUp() {
+  return scene_->WarmUp() || sceneTarget_->WarmUp();
+}
+
 void GlRenderer::SetMultisample(int samples) {
   target_->SetSamples(samples);
 }

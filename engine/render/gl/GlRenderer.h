@@ -47,6 +47,10 @@ class GlRenderer {
   /// (see DynamicScale.h); the interface is always drawn at full resolution. 1 by default.
   void SetSceneScale(float scale);
   float SceneScale() const { return sceneScale_; }
+  /// Builds one of the programs the frames so far have not needed (another surface pattern's, the
+  /// particles', the lower resolution's stretch), so that a later frame does not stop for it: a
+  /// software driver takes tens of milliseconds over each. False once none is left.
+  bool WarmUp();
   /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
   /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.
   void Render(World& world, int drawableWidth, int drawableHeight, const FrameViewport& viewport);

@@ -107,6 +107,25 @@ bool SceneRenderer::Ready(int pattern) {
   return !refused_[pattern];
 }
 
+bool SceneRenderer::WarmUp() {
+  if (counter_) return false;
+  for (int pattern = 0; pattern < kPatterns; ++pattern) {
+    if (!mesh_[pattern].Id() && !refused_[pattern]) {
+      Ready(pattern);
+      return true;
+    }
+  }
+  if (!particle_.Id() && !particleRefused_) {
+    ParticlesReady();
+    return true;
+  }
+  if (!ribbon_.Id() && !ribbonRefused_) {
+    RibbonsReady();
+    return true;
+  }
+  return false;
+}
+
 bool SceneRenderer::ParticlesReady() {
   if (counter_ || particle_.Id()) return true;
   if (particleRefused_) return false;

@@ -37,6 +37,9 @@ class SceneRenderer {
   /// Draws with `counter`'s counting programs and colours from now on (null: as normal); false
   /// (with an error line) when the counting programs cannot be built.
   bool SetCounter(OverdrawCounter* counter);
+  /// Builds one of the programs no frame has needed yet (the other patterns', the particles',
+  /// the ribbons'), so that a later frame does not wait for it; false once none is left.
+  bool WarmUp();
   /// GPU copies of meshes currently held.
   std::size_t MeshCopies() const { return meshes_.Size(); }
 

@@ -57,14 +57,18 @@ FrameViewport SceneTarget::SizeFor(const FrameViewport& frame, float scale) {
           std::max(1, static_cast<int>(std::lround(static_cast<float>(frame.height) * s)))};
 }
 
+bool SceneTarget::WarmUp() {
+  if (refused_ || stretch_.Id()) return false;
+  refused_ = !stretch_.Build("scene stretch", kStretchVertex, kStretchFragment, log_, programs_);
+  return true;
+}
+
 bool SceneTarget::Begin(const FrameViewport& size) {
   if (refused_) return false;
-  // Built when first needed: a start-up at full resolution does not wait for it.
-  if (!stretch_.Id() &&
-      !stretch_.Build("scene stretch", kStretchVertex, kStretchFragment, log_, programs_)) {
-    refused_ = true;
-    return false;
-  }
+  // Built when first needed (or warmed up before): a start-up at full resolution does not wait
+  // for it.
+  if (!stretch_.Id()) WarmUp();
+  if (refused_) return false;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (size.width != width_ || size.height != height_ || !framebuffer_) {

@@ -19,9 +19,12 @@ class SceneTarget {
   SceneTarget& operator=(const SceneTarget&) = delete;
 
   /// Readies the target; the program that stretches the buffer over the frame is built (or taken
-  /// from `cache`, which may be null) at the first Begin. When GL refuses it (an error line), the
-  /// scene is always drawn at full resolution.
+  /// from `cache`, which may be null) at WarmUp() or the first Begin, whichever comes first. When
+  /// GL refuses it (an error line), the scene is always drawn at full resolution.
   void Init(ProgramCache* cache);
+  /// Builds the stretching program if no frame has needed it yet (true), so that the first frame
+  /// at a lower resolution does not wait for it; false when it is built or refused already.
+  bool WarmUp();
   /// The buffer's size for a frame of `frame` drawable pixels at `scale` (each way).
   static FrameViewport SizeFor(const FrameViewport& frame, float scale);
   /// Binds a buffer of `size` (made or remade as needed) to draw the scene into, its viewport
