@@ -24,6 +24,7 @@ struct InputFrame {
   float pointerX = 540.0f;    ///< pointer position in reference pixels
   float pointerY = 960.0f;
   float moveX = 0.0f;         ///< horizontal pointer travel in this frame, reference pixels
+  bool hovering = false;      ///< a mouse (never a finger) rests over the game, its button up
   bool backReleased = false;  ///< the back key was released in this frame
   Vec3 tilt;                  ///< device acceleration, 1 = one standard gravity
 };
@@ -67,6 +68,9 @@ class Input {
   bool InterfacePressBegan() const { return pressBegan_; }
   /// The live pointer's press ended in this frame.
   bool InterfacePressEnded() const { return pressEnded_; }
+  /// A mouse points at (PointerX, PointerY) without pressing: a desktop shows what it would
+  /// press. A finger never hovers.
+  bool PointerHovers() const { return frame_.hovering && !frame_.pointerDown; }
   float PointerX() const { return frame_.pointerX; }
   float PointerY() const { return frame_.pointerY; }
   Vec3 Tilt() const { return frame_.tilt; }

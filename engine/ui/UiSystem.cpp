@@ -49,6 +49,17 @@ Widget* UiSystem::HitTest(float x, float y) const {
 
 void UiSystem::OnEvents(World& world) {
   const Input& input = world.GetInput();
+  // The button a resting mouse would press shows it; nothing hovers while a press is held.
+  Button* hovered = nullptr;
+  if (input.PointerHovers() && !pressed_.Get()) {
+    hovered = dynamic_cast<Button*>(HitTest(input.PointerX(), input.PointerY()));
+    if (hovered && (!hovered->interactable || !hovered->Enabled())) hovered = nullptr;
+  }
+  if (Button* old = hovered_.Get(); old != hovered) {
+    if (old) old->hovered_ = false;
+    hovered_ = hovered ? Handle<Button>(hovered) : Handle<Button>();
+  }
+  if (hovered) hovered->hovered_ = true;
   if (input.InterfacePressBegan()) {
     if (Button* old = pressed_.Get()) old->pressed_ = false;
     pressed_.Reset();

@@ -52,6 +52,7 @@ class UiSystem : public System {
  private:
   World& world_;
   Handle<Button> pressed_;
+  Handle<Button> hovered_;
   ScreenFrame frame_;
   bool rightToLeft_ = false;
   mutable ComponentIndex<Widget> widgets_;

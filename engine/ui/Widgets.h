@@ -141,6 +141,8 @@ class Button : public ComponentOf<Button, Widget> {
   bool Pressed() const { return pressed_; }
   /// Pressed, with the pointer still on the button: a release now taps it, so it looks pressed.
   bool HeldDown() const { return pressed_ && pointerOn_; }
+  /// A mouse rests on the button without pressing (only a desktop's pointer hovers).
+  bool Hovered() const { return hovered_; }
 
  private:
   friend class UiSystem;
@@ -148,6 +150,7 @@ class Button : public ComponentOf<Button, Widget> {
   std::function<void()> action_;
   bool pressed_ = false;
   bool pointerOn_ = false;
+  bool hovered_ = false;
 };
 
 /// A horizontal bar showing a value in a range.

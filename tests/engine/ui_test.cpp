@@ -85,6 +85,37 @@ TEST_F(UiTest, AHeldButtonLooksPressedOnlyWhileThePointerIsOnIt) {
   }
 }
 
+TEST_F(UiTest, OnlyAMouseRestingOnAButtonThatWouldTakeATapHoversIt) {
+  auto frame = [&](bool hovering, bool down, float x, float y) {
+    InputFrame in;
+    in.hovering = hovering;
+    in.pointerDown = down;
+    in.pointerX = x;
+    in.pointerY = y;
+    world.GetInput().BeginFrame(in);
+    world.Frame(1.0 / 60);
+  };
+  struct Case {
+    const char* name;
+    bool hovering, down, interactable;
+    float x;
+    bool hovered;
+  } cases[] = {
+      {"a mouse on it", true, false, true, 150, true},
+      {"a mouse beside it", true, false, true, 500, false},
+      {"a finger resting there", false, false, true, 150, false},
+      {"the mouse pressing it", true, true, true, 150, false},
+      {"a mouse on a dimmed one", true, false, false, 150, false},
+  };
+  for (const Case& c : cases) {
+    button->interactable = c.interactable;
+    frame(c.hovering, c.down, c.x, 150);
+    EXPECT_EQ(button->Hovered(), c.hovered) << c.name;
+    frame(true, false, 500, 150);  // away, and up again, before the next case
+    EXPECT_FALSE(button->Hovered()) << c.name;
+  }
+}
+
 TEST_F(UiTest, HiddenCoveredAndNonInteractableButtonsIgnoreTaps) {
   button->interactable = false;
   Pointer(true, 150, 150);

@@ -188,6 +188,34 @@ TEST(SdlEventsTest, MouseAndFingersBecomeThePointerInReferencePixels) {
   EXPECT_FALSE(events.TakeInput().pointerDown);
 }
 
+TEST(SdlEventsTest, OnlyAMouseHoversAndItStopsWhenItLeavesTheWindow) {
+  SdlEvents events;
+  Letterbox box = Letterbox::Fit(540, 960);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 100;
+  motion.motion.y = 200;
+  EXPECT_FALSE(events.TakeInput().hovering);  // no mouse has come yet
+  events.Handle(motion, box, 1, false);
+  EXPECT_TRUE(events.TakeInput().hovering);
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  events.Handle(leave, box, 1, false);
+  EXPECT_FALSE(events.TakeInput().hovering);
+  // The mouse moves a touch screen adds are no hover, and a finger ends one.
+  motion.motion.which = SDL_TOUCH_MOUSEID;
+  events.Handle(motion, box, 1, false);
+  EXPECT_FALSE(events.TakeInput().hovering);
+  motion.motion.which = 0;
+  events.Handle(motion, box, 1, false);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 3;
+  events.Handle(finger, box, 1, false);
+  EXPECT_FALSE(events.TakeInput().hovering);
+}
+
 TEST(SdlEventsTest, KeysAndWindowEventsBecomeRequests) {
   SdlEvents events;
   Letterbox box = Letterbox::Fit(540, 960);

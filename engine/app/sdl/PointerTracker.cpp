@@ -71,6 +71,7 @@ InputFrame PointerTracker::TakeFrame(Vec3 tilt) {
   // recorded run keeps each frame's travel in a byte or two instead of a whole float.
   frame.moveX = std::round(frame.moveX * 8.0f) / 8.0f;
   frame.pointerDown = down_;
+  frame.hovering = hovering_;
   frame.pointerX = x_;
   frame.pointerY = y_;
   frame.tilt = tilt;

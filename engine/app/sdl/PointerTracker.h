@@ -18,6 +18,8 @@ class PointerTracker {
   /// The pointer moved to (x, y), `dx` reference pixels sideways; the travel counts only while
   /// the pointer is held.
   void Move(float x, float y, float dx);
+  /// Whether the pointer is a mouse over the window (a finger is not; nor a mouse that left).
+  void Hover(bool hovering) { hovering_ = hovering; }
   /// The back key was released.
   void Back();
   /// Lets go of a held pointer (the window lost the pointer for good).
@@ -36,6 +38,7 @@ class PointerTracker {
   };
   std::deque<Event> queue_;
   bool down_ = false;
+  bool hovering_ = false;
   float x_ = kReferenceWidth * 0.5f, y_ = kReferenceHeight * 0.5f;
 };
 

@@ -73,6 +73,9 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
         case SDL_WINDOWEVENT_MAXIMIZED:
           SetBackground(false);
           break;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointer_.Hover(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys and a button released outside a window that lost focus never reach it.
           left_ = right_ = up_ = down_ = false;
@@ -128,11 +131,13 @@ void SdlEvents::Handle(const SDL_Event& e, const Letterbox& box, float ratio, bo
       if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) return;
       ToFrame(box, static_cast<float>(e.motion.x) * ratio, static_cast<float>(e.motion.y) * ratio,
               x, y);
+      pointer_.Hover(true);
       pointer_.Move(x, y, static_cast<float>(e.motion.xrel) * ratio / box.scale);
       return;
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_ >= 0 || mouseHeld_) return;
       finger_ = e.tfinger.fingerId;
+      pointer_.Hover(false);
       ToFrame(box, e.tfinger.x * drawableW, e.tfinger.y * drawableH, x, y);
       pointer_.Press(x, y);
       return;

@@ -145,6 +145,13 @@ bool UiRenderer::SetCounter(OverdrawCounter* counter) {
 
 Color UiRenderer::Apply(Color c, const Look& look) {
   c = Scaled(c, look.rgb);
+  if (look.hovered) {
+    // Under a resting mouse a light face darkens a shade and any other lightens, so that either
+    // shows it would be pressed.
+    float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    auto shade = [grey](float v) { return grey > 0.8f ? v * 0.93f : v + (1 - v) * 0.14f; };
+    c = {shade(c.r), shade(c.g), shade(c.b), c.a};
+  }
   if (look.dim) {
     // Greyed towards its own brightness, so a dimmed button keeps its light or dark character,
     // and washed out a little.
@@ -174,6 +181,8 @@ UiRenderer::Look UiRenderer::LookOf(const Widget& widget) const {
     } else if (b->HeldDown()) {
       look.dy = kPressDepth;
       look.rgb = 0.9f;
+    } else if (b->Hovered() && o == &widget.Object()) {
+      look.hovered = true;  // the face alone: its caption keeps its contrast
     }
     break;
   }
@@ -445,7 +454,11 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
       if (framed)
         PushUnder(r, Apply(image->frameColor, face), radius, shaders::kUiRoundedRect, 0, underFace);
       PushFace(faceRect, faceColor, faceRadius);
-      if (!image->icon.empty()) PushIcon(*image, r, look);
+      if (!image->icon.empty()) {
+        Look mark = look;
+        mark.hovered = false;  // an icon keeps its contrast on a hovered face, as a caption does
+        PushIcon(*image, r, mark);
+      }
     } else if (auto* button = dynamic_cast<Button*>(w)) {
       if (button->Object().GetComponent<Image>()) continue;  // that Image is its face
       float radius = std::min(kButtonRadius, w->rect.h * 0.5f);

@@ -98,6 +98,7 @@ class UiRenderer {
     float rgb = 1;  // brightness factor
     float alpha = 1;
     bool dim = false;
+    bool hovered = false;
   };
 
   Look LookOf(const Widget& widget) const;
