@@ -610,8 +610,19 @@ void UiRenderer::DrawRun(const GlProgram& program, std::size_t begin, std::size_
   ++stats.drawCalls;
 }
 
+const GlProgram* UiRenderer::FirstFrameProgram() {
+  if (drawnBefore_ || counter_) return nullptr;
+  if (!any_.Id() && !anyRefused_)
+    anyRefused_ = !any_.Build("interface, every kind", shaders::kUiVertex, shaders::kUiAnyFragment,
+                              log_, programs_);
+  return any_.Id() ? &any_ : nullptr;
+}
+
 void UiRenderer::DrawOccluders(RenderStats& stats) {
-  if (occluders_.empty() || !drawnBefore_) return;
+  if (occluders_.empty()) return;
+  // A first frame draws them with its one program (their flat colour is a kind of its own there).
+  const GlProgram* first = FirstFrameProgram();
+  if (!drawnBefore_ && !first) return;
   // Opaque: the colour blends to itself; counting adds its unit like any fragment.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -622,7 +633,7 @@ void UiRenderer::DrawOccluders(RenderStats& stats) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(occluders_.size() * sizeof(Instance)),
                occluders_.data(), GL_STREAM_DRAW);
-  DrawRun(counter_ ? counting_ : flat_, 0, occluders_.size(), stats);
+  DrawRun(counter_ ? counting_ : first ? *first : flat_, 0, occluders_.size(), stats);
   glBindVertexArray(0);
 }
 
@@ -643,11 +654,8 @@ void UiRenderer::Draw(RenderStats& stats) {
                ordered_.data(), GL_STREAM_DRAW);
   // A software driver generates each program's code at its first draw, milliseconds apiece: the
   // first frame draws every widget with one program, in the order the runs keep, the same picture.
-  if (!drawnBefore_ && !counter_ && !any_.Id() && !anyRefused_)
-    anyRefused_ = !any_.Build("interface, every kind", shaders::kUiVertex, shaders::kUiAnyFragment,
-                              log_, programs_);
-  if (!drawnBefore_ && !counter_ && any_.Id()) {
-    DrawRun(any_, 0, ordered_.size(), stats);
+  if (const GlProgram* first = FirstFrameProgram()) {
+    DrawRun(*first, 0, ordered_.size(), stats);
   } else {
     for (const UiRun& run : plan_.runs) {
       const GlProgram& program = counter_        ? counting_
