@@ -63,6 +63,10 @@ class ContextLossTest : public XServerTest {
       }
       if (window) {
         EXPECT_EQ(window->GraphicsRebuilds(), rebuildAt > 0 ? 1 : 0);
+        // The renderer drawing now (the one made on the new context, if any) has every program
+        // built by the frames since it came.
+        EXPECT_FALSE(window->Renderer() && window->Renderer()->WarmUp())
+            << "programs still to build " << 40 - rebuildAt << " frames after the renderer came";
         window->Detach();
       }
       window.reset();
