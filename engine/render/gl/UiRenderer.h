@@ -138,8 +138,15 @@ class UiRenderer {
   // Draws every kind at once: a renderer's first frame needs one program ready, not three.
   GlProgram any_;
   bool anyRefused_ = false;
-  // any_ (built at the first call) while this renderer has not drawn a frame yet; else null.
+  // any_, built at the first call; null while counting or when GL refused it.
+  const GlProgram* AnyProgram();
+  // AnyProgram() while this renderer has not drawn a frame yet; else null.
   const GlProgram* FirstFrameProgram();
+  // The program to draw a run of `kind` (0 shapes, 1 textures, 2 plain rectangles) with this
+  // frame: its own once it came in, else any_.
+  const GlProgram& ProgramFor(int kind);
+  bool kindShown_[3] = {};  // the kind's own program has drawn
+  bool introduced_ = false;  // a program came in this frame
   ProgramCache* programs_ = nullptr;
   GlProgram counting_;
   float scale_ = 1;  // screen pixels per reference pixel in the frame being built
