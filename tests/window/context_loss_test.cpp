@@ -83,11 +83,7 @@ TEST_F(ContextLossTest, TheFrameAfterANewContextIsTheFrameOfAFreshRun) {
   ASSERT_EQ(fresh.width, rebuilt.width);
   ASSERT_EQ(fresh.height, rebuilt.height);
   EXPECT_TRUE(HasContent(rebuilt, 3)) << "nothing drawn on the new context";
-  int differing = 0;
-  for (int y = 0; y < rebuilt.height; ++y)
-    for (int x = 0; x < rebuilt.width; ++x)
-      if (!Near(rebuilt.At(x, y), fresh.At(x, y), 2)) ++differing;
-  EXPECT_EQ(differing, 0) << "pixels that differ from a fresh run";
+  EXPECT_TRUE(SamePicture(rebuilt, fresh, 2)) << "the frame on the new context against a fresh run's";
 }
 
 TEST(SdlResourcesTest, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
