@@ -145,13 +145,9 @@ bool UiRenderer::SetCounter(OverdrawCounter* counter) {
 
 Color UiRenderer::Apply(Color c, const Look& look) {
   c = Scaled(c, look.rgb);
-  if (look.hovered) {
-    // Under a resting mouse a light face darkens a shade and any other lightens, so that either
-    // shows it would be pressed.
-    float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
-    auto shade = [grey](float v) { return grey > 0.8f ? v * 0.93f : v + (1 - v) * 0.14f; };
-    c = {shade(c.r), shade(c.g), shade(c.b), c.a};
-  }
+  // Under a resting mouse a face darkens a shade: its white caption gains contrast, where a
+  // lighter face would take the orange and green ones under 3:1.
+  if (look.hovered) c = Scaled(c, 0.92f);
   if (look.dim) {
     // Greyed towards its own brightness, so a dimmed button keeps its light or dark character,
     // and washed out a little.
