@@ -126,6 +126,7 @@ int Run(int argc, char** argv, Program program, ScriptedPlay* scripted, bool& st
     if (auto fonts = AndroidApp::UnpackFonts(world); !fonts.empty()) windowOptions.fontFolders = {fonts};
 #endif
     world.GetSystem<engine::AudioSystem>().SetBackend(engine::MakeAudioBackend(world));
+    windowOptions.textLanguage = world.GetPlatform().SystemLanguage();
     window = engine::GameWindow::Open(windowOptions, world.GetLog());
     windowFailed = !window || !window->Attach(world);
   };

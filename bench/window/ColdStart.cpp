@@ -26,9 +26,16 @@ bool PrintColdStarts(const std::vector<std::pair<std::string, std::string>>& gam
                      const std::string& floorProgram, int rounds) {
   Starts floor;
   std::vector<Starts> starts(games.size());
-  // The first game's phases that no other phase holds, in the order first met.
+  // The first game's phases that no other phase holds, in the order first met, and the floor's.
   std::vector<std::string> order;
-  std::map<std::string, std::vector<double>> phases;
+  std::map<std::string, std::vector<double>> phases, floorPhases;
+  // What the loader took: from the spawn to the program's static initialisers.
+  auto loader = [](const sim::Json& run, Clock::time_point spawned, std::vector<double>& into) {
+    if (const sim::Json* at = run.Get("programStartNs")) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(spawned.time_since_epoch());
+      into.push_back((at->AsNumber() - static_cast<double>(ns.count())) / 1e6);
+    }
+  };
   for (int round = 0; round < rounds; ++round) {
     Clock::time_point started;
     auto floorRun = RunProgram({floorProgram, "--size", "1080x1920"}, started);
@@ -38,6 +45,10 @@ bool PrintColdStarts(const std::vector<std::pair<std::string, std::string>>& gam
     }
     const double floorMs = ColdStartMs(*floorRun, started);
     floor.ms.push_back(floorMs);
+    loader(*floorRun, started, floorPhases["loader"]);
+    if (const sim::Json* timeline = floorRun->Get("startup"))
+      for (const sim::Json& span : timeline->Items())
+        if (span.Get("phase")) floorPhases[span.Get("phase")->AsString()].push_back(Number(span, "ms"));
     for (std::size_t g = 0; g < games.size(); ++g) {
       auto first = RunGame(games[g].second, {"--size", "1080x1920", "--frames", "1", "--no-vsync"}, started);
       if (!first) continue;
@@ -46,12 +57,8 @@ bool PrintColdStarts(const std::vector<std::pair<std::string, std::string>>& gam
       starts[g].fromSpawn = starts[g].fromSpawn && first->Get("programStartNs") != nullptr;
       starts[g].overFloor.push_back(ms / floorMs);
       if (g != 0) continue;
-      // What the loader took: from the spawn to the program's static initialisers.
-      if (const sim::Json* at = first->Get("programStartNs")) {
-        const auto spawned = std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch());
-        if (!phases.count("loader")) order.push_back("loader");
-        phases["loader"].push_back((at->AsNumber() - static_cast<double>(spawned.count())) / 1e6);
-      }
+      if (first->Get("programStartNs") && !phases.count("loader")) order.push_back("loader");
+      loader(*first, started, phases["loader"]);
       if (const sim::Json* timeline = first->Get("startup")) {
         std::map<std::string, double> sums;  // a phase met twice (two frames before the first shown)
         for (const sim::Json& span : timeline->Items()) {
@@ -75,10 +82,15 @@ bool PrintColdStarts(const std::vector<std::pair<std::string, std::string>>& gam
                 starts[g].fromSpawn ? "" : "; an older build: from its static initialisers, the loader left out");
   }
   if (!order.empty()) {
-    std::printf("  %s's start-up, median ms per phase (the rest is between phases):\n",
+    std::printf("  %s's start-up, median ms per phase (the rest is between phases), the floor's"
+                " beside it:\n",
                 games.front().first.c_str());
-    for (const std::string& name : order)
-      std::printf("    %-30s %6.1f\n", name.c_str(), Median(phases[name]));
+    for (const std::string& name : order) {
+      std::printf("    %-30s %6.1f", name.c_str(), Median(phases[name]));
+      if (auto it = floorPhases.find(name); it != floorPhases.end() && !it->second.empty())
+        std::printf("   floor %6.1f", Median(it->second));
+      std::printf("\n");
+    }
   }
   std::printf("\n");
   return true;

@@ -148,6 +148,20 @@ void KeepChineseWords(const Utf16Text& text, const std::vector<std::int32_t>& wo
   breaks = std::move(kept);
 }
 
+bool EndsSentence(const Utf16Text& text, std::int32_t at) {
+  while (at > 0 && KindOf(Before(text, at)) == Kind::kSpace) --at;
+  if (at <= 0) return false;
+  switch (text.units[static_cast<std::size_t>(at - 1)]) {
+    case u'.': case u'!': case u'?': case u':': case u';':
+    case u'\u0964': case u'\u0965':  // Devanagari danda, double danda
+    case u'\u061F': case u'\u061B':  // Arabic question mark, semicolon
+    case u'\uFF01': case u'\uFF1F': case u'\uFF1A': case u'\uFF1B':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsLoneLastLine(const Utf16Text& text, const std::vector<LineBreak>& breaks, BreakStyle style,
                     std::int32_t begin, std::int32_t end) {
   while (end > begin && KindOf(Before(text, end)) == Kind::kSpace) --end;

@@ -11,7 +11,9 @@
 //   dictionary is missing, as on the page, at punctuation only), and only where those leave a line
 //   too wide, between any two characters;
 // - no paragraph ends on a line of one character (Chinese, Japanese) or one word (the others)
-//   where moving the line before's last break gives both lines room.
+//   where moving the line before's last break gives both lines room;
+// - in the languages written with spaces, a sentence's first word does not close a line when it
+//   can go down with the rest of its sentence without the paragraph taking another line.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,10 @@ void KeepJapanesePhrases(const Utf16Text& text, std::vector<LineBreak>& breaks);
 /// short words become fallbacks.
 void KeepChineseWords(const Utf16Text& text, const std::vector<std::int32_t>& words,
                       std::vector<LineBreak>& breaks);
+
+/// Whether the text before `at`, its spaces aside, ends a sentence or a clause that stands alone:
+/// . ! ? : ; and their Devanagari, Arabic and full-width forms.
+bool EndsSentence(const Utf16Text& text, std::int32_t at);
 
 /// A line [begin, end) too short to end a paragraph on its own: for Chinese and Japanese one
 /// character or less besides punctuation, else no break of `breaks` inside it (one word).

@@ -70,13 +70,57 @@ LoadedFontConfig LoadFontConfig(const Folders& folders) {
   return loaded;
 }
 
-void PrewarmFonts(const Folders& folders) {
+std::optional<MatchedFace> MatchFace(FcConfig* config, const std::string& family,
+                                     const std::string& language, int weight) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return std::nullopt;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+  // Upright faces only: without it a family whose italic is nearer in weight could win.
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+  std::optional<MatchedFace> face;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    face.emplace();
+    face->file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &face->index) != FcResultMatch) face->index = 0;
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+      face->family = reinterpret_cast<const char*>(name);
+  }
+  FcPatternDestroy(match);
+  return face;
+}
+
+std::string MatchKey(const std::string& family, const std::string& language, int weight) {
+  return family + "|" + language + "|" + std::to_string(weight);
+}
+
+void PrewarmFonts(const Folders& folders, const std::string& language) {
   Pending& pending = ThePending();
   std::lock_guard lock(pending.mutex);
   if (pending.folders == folders) return;
   pending.Drop();
   pending.folders = folders;
-  pending.load = InBackground([folders] { return LoadFontConfig(folders); });
+  pending.load = InBackground([folders, language] {
+    LoadedFontConfig loaded = LoadFontConfig(folders);
+    // The default family's faces a first screen sets its labels in (a match takes a millisecond
+    // or more over a system's fonts): matched here, while the window opens.
+    const std::string lang = language.empty() ? std::string("en") : language;
+    if (loaded.config)
+      for (int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD, FC_WEIGHT_BLACK})
+        loaded.matched[MatchKey(kDefaultFontFamily, lang, weight)] =
+            MatchFace(loaded.config, kDefaultFontFamily, lang, weight);
+    return loaded;
+  });
 }
 
 LoadedFontConfig TakeFontConfig(const Folders& folders) {

@@ -6,16 +6,36 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine::text {
 
-/// A loaded configuration (null when it could not be had) and the error lines of the load, for
-/// the engine log.
+/// The family the game's text is set in first.
+inline constexpr const char* kDefaultFontFamily = "Noto Sans";
+
+/// What fontconfig matched for a request: the face's file, its index there and its family.
+struct MatchedFace {
+  std::string file;
+  int index = 0;
+  std::string family;
+};
+
+/// The configuration's best upright, scalable face for `family` in `language` at fontconfig
+/// weight `weight`; nullopt when nothing matches.
+std::optional<MatchedFace> MatchFace(FcConfig* config, const std::string& family,
+                                     const std::string& language, int weight);
+/// The key of a request: "family|language|weight".
+std::string MatchKey(const std::string& family, const std::string& language, int weight);
+
+/// A loaded configuration (null when it could not be had), the error lines of the load, for the
+/// engine log, and the matches made with it ahead (by MatchKey; nullopt: nothing matched).
 struct LoadedFontConfig {
   FcConfig* config = nullptr;
   std::vector<std::string> errors;
+  std::map<std::string, std::optional<MatchedFace>> matched;
 };
 
 /// Loads the configuration for `folders` (the system's when empty) now.

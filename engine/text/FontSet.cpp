@@ -10,7 +10,7 @@
 namespace engine::text {
 namespace {
 
-constexpr const char* kDefaultFamily = "Noto Sans";
+constexpr const char* kDefaultFamily = kDefaultFontFamily;
 
 struct Request {
   std::string family;
@@ -80,6 +80,7 @@ FontSet::FontSet(Log& log, const std::vector<std::filesystem::path>& folders) : 
   }
   LoadedFontConfig loaded = TakeFontConfig(folders);
   config_ = loaded.config;
+  matched_ = std::move(loaded.matched);
   for (const std::string& line : loaded.errors) ErrorOnce(line);
 }
 
@@ -108,23 +109,13 @@ FontId FontSet::ForScript(UScriptCode script, std::string_view language, Weight 
 }
 
 FontId FontSet::Match(const std::string& family, const std::string& language, Weight weight) {
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return kNoFont;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
-  // Upright faces only: without it a family whose italic is nearer in weight could win.
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightOf(weight));
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config_, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return kNoFont;
-  const FontId font = OpenPattern(match);
-  FcPatternDestroy(match);
-  return font;
+  const int fcWeight = FcWeightOf(weight);
+  // Matched ahead with the same configuration (see PrewarmFonts), or now.
+  auto ahead = matched_.find(MatchKey(family, language, fcWeight));
+  const std::optional<MatchedFace> face = ahead != matched_.end()
+                                              ? ahead->second
+                                              : MatchFace(config_, family, language, fcWeight);
+  return face ? Open(face->file, face->index, face->family) : kNoFont;
 }
 
 FontId FontSet::ForCharacter(char32_t cp, std::string_view language, Weight weight) {

@@ -7,6 +7,8 @@
 #include <hb.h>
 #include <unicode/uscript.h>
 
+#include "engine/text/FontConfig.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -92,6 +94,7 @@ class FontSet {
   std::map<std::string, FontId, std::less<>> byRequest_;  // "family|language|weight"
   std::map<std::tuple<char32_t, std::string, Weight>, FontId, std::less<>> byCharacter_;
   std::set<std::string, std::less<>> reported_;
+  std::map<std::string, std::optional<MatchedFace>> matched_;  // made ahead, by MatchKey
 };
 
 }  // namespace engine::text

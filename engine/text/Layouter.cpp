@@ -501,33 +501,89 @@ std::vector<Layouter::Range> Layouter::BreakLines(const Utf16Text& text,
   std::vector<Break> usable;
   for (const Break& b : breaks)
     if (!b.hard && !b.fallback) usable.push_back(b);
-  // A paragraph's last line that holds one word (one character, in Chinese and Japanese) takes
-  // some of the line before it, at the break that balances the two best.
   const auto endsParagraph = [&](std::size_t i) {
     return i + 1 == lines.size() || std::any_of(breaks.begin(), breaks.end(), [&](const Break& b) {
              return b.hard && b.at == lines[i].end;
            });
   };
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (!endsParagraph(i) || endsParagraph(i - 1) || cut[i - 1]) continue;
-    const Range last = lines[i], before = lines[i - 1];
-    if (!IsLoneLastLine(text, usable, style, last.begin, last.end)) continue;
-    std::int32_t best = -1;
-    float bestWidth = 0;
+  // A sentence's first word left at the end of a line goes down to the rest of its sentence
+  // ("... करें। हर / नए लेवल ..." becomes "... करें। / हर नए लेवल ...") when the lines after
+  // it, filled again, need no more lines than before.
+  const auto refill = [&](std::int32_t from, std::int32_t to, std::vector<Range>& out) {
+    out.clear();
+    std::int32_t start = from, lastFit = -1;
+    const auto fit = [&](std::int32_t at) {
+      if (width(start, at) <= maxWidth) return true;
+      if (lastFit <= start) return false;
+      out.push_back({start, lastFit});
+      start = lastFit;
+      return width(start, at) <= maxWidth;
+    };
     for (const Break& b : usable) {
-      if (b.at <= before.begin || b.at >= before.end) continue;
-      const float a = width(before.begin, b.at), z = width(b.at, last.end);
-      if (z > maxWidth || IsLoneLastLine(text, usable, style, b.at, last.end)) continue;
-      const float widest = std::max(a, z);
-      if (best < 0 || widest <= bestWidth) {
-        best = b.at;
-        bestWidth = widest;
-      }
+      if (b.at <= from) continue;
+      if (b.at >= to) break;
+      if (!fit(b.at)) return false;
+      lastFit = b.at;
     }
-    if (best < 0) continue;
-    lines[i - 1].end = best;
-    lines[i].begin = best;
-  }
+    if (!fit(to)) return false;
+    out.push_back({start, to});
+    return true;
+  };
+  const auto keepSentenceStarts = [&] {
+    for (std::size_t i = 0; style == BreakStyle::kSpaces && i + 1 < lines.size(); ++i) {
+      if (endsParagraph(i)) continue;
+      std::size_t last = i + 1;
+      while (!endsParagraph(last)) ++last;
+      if (std::any_of(cut.begin() + static_cast<std::ptrdiff_t>(i), cut.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                      [](bool c) { return c; }))
+        continue;
+      std::int32_t at = -1;
+      for (const Break& b : usable)
+        if (b.at > lines[i].begin && b.at < lines[i].end && EndsSentence(text, b.at)) at = b.at;
+      if (at < 0 || !IsLoneLastLine(text, usable, style, at, lines[i].end)) continue;
+      std::vector<Range> rest;
+      if (!refill(at, lines[last].end, rest) || rest.size() > last - i) continue;
+      std::vector<Range> moved(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i));
+      moved.push_back({lines[i].begin, at});
+      moved.insert(moved.end(), rest.begin(), rest.end());
+      moved.insert(moved.end(), lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, lines.end());
+      std::vector<bool> movedCut(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(i));
+      movedCut.resize(i + 1 + rest.size(), false);
+      movedCut.insert(movedCut.end(), cut.begin() + static_cast<std::ptrdiff_t>(last) + 1, cut.end());
+      lines = std::move(moved);
+      cut = std::move(movedCut);
+    }
+  };
+  // A paragraph's last line that holds one word (one character, in Chinese and Japanese) takes
+  // some of the line before it, at the break that balances the two best.
+  const auto keepLastLinesFull = [&] {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (!endsParagraph(i) || endsParagraph(i - 1) || cut[i - 1]) continue;
+      const Range last = lines[i], before = lines[i - 1];
+      if (!IsLoneLastLine(text, usable, style, last.begin, last.end)) continue;
+      std::int32_t best = -1;
+      float bestWidth = 0;
+      for (const Break& b : usable) {
+        if (b.at <= before.begin || b.at >= before.end) continue;
+        const float a = width(before.begin, b.at), z = width(b.at, last.end);
+        if (z > maxWidth || IsLoneLastLine(text, usable, style, b.at, last.end)) continue;
+        const float widest = std::max(a, z);
+        if (best < 0 || widest <= bestWidth) {
+          best = b.at;
+          bestWidth = widest;
+        }
+      }
+      if (best < 0) continue;
+      lines[i - 1].end = best;
+      lines[i].begin = best;
+    }
+  };
+  // Each can undo the other once: a sentence's start brought down can leave one word on the last
+  // line, and the balancing can leave a sentence's first word behind.
+  keepSentenceStarts();
+  keepLastLinesFull();
+  keepSentenceStarts();
+  keepLastLinesFull();
   return lines;
 }
 

@@ -127,10 +127,11 @@ struct TextEngineOptions {
 };
 
 /// Starts loading the font configuration for `fontFolders` (the system's when empty) on a thread
-/// of its own: the next engine made with the same folders takes it ready instead of reading every
-/// configuration file and font cache itself. One load waits at a time; one nobody takes is freed
-/// at exit.
-void PrewarmFonts(const std::vector<std::filesystem::path>& fontFolders);
+/// of its own, and matching the default family's faces for text in `language` with it: the next
+/// engine made with the same folders takes it ready instead of reading every configuration file
+/// and font cache itself. One load waits at a time; one nobody takes is freed at exit.
+void PrewarmFonts(const std::vector<std::filesystem::path>& fontFolders,
+                  const std::string& language = {});
 
 class TextEngine {
  public:

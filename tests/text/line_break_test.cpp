@@ -2,10 +2,13 @@
 // from a few characters up: Japanese breaks between phrases and Chinese between words, never
 // inside one (ゲー/ム, クリ/ア, やり直/しますか, 重新/启动, 区/块 read as broken), and no paragraph
 // ends on a lone character or a lone "。"; in Thai and Hindi no paragraph ends on a lone word when
-// a better break exists.
+// a better break exists; and no line ends on the first word of a sentence that could go down with
+// the rest of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,46 @@ TEST(LastLineBreaks, ThaiAndHindiEndOnMoreThanOneWordWhereTheyCan) {
                              lines[lines.size() - 2] != c.words[n - 2];
       EXPECT_FALSE(lines.back() == c.words[n - 1] && couldPair) << where;
       for (const auto& line : layout.lines) EXPECT_LE(line.width, static_cast<float>(width)) << where;
+    }
+  }
+}
+
+// The words after the last sentence end of `line` (". ", "। ", ": " ...), or "" when it has none.
+std::string AfterSentenceEnd(const std::string& line) {
+  std::size_t best = std::string::npos;
+  for (const char* end : {". ", "! ", "? ", ": ", "। "}) {
+    std::size_t at = line.rfind(end);
+    if (at != std::string::npos && (best == std::string::npos || at + std::strlen(end) > best))
+      best = at + std::strlen(end);
+  }
+  return best == std::string::npos ? "" : line.substr(best);
+}
+
+TEST(SentenceBreaks, ASentencesFirstWordGoesDownWithItWhereNoLineIsLost) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"hi", "आखिरी रिंग पर उतरकर लेवल पूरा करें। हर नए लेवल में एक रिंग बढ़ती है।"},
+      {"hi", "यह रन चलाया नहीं जा सकता: यह खराब हो गया है।"},
+      {"de", "Lande auf dem letzten Ring, um das Level zu schaffen. Jedes neue Level hat einen Ring mehr."},
+      {"en", "Land on the last ring to clear the level. Each new level adds one ring."},
+      {"ru", "Этот забег нельзя воспроизвести: он повреждён."},
+  };
+  for (const auto& [language, text] : cases) {
+    const float full = Engine().Layout(text, Style(language)).width;
+    for (int width = static_cast<int>(full / 4); width < static_cast<int>(full); width += 9) {
+      const TextLayout layout = Engine().Layout(text, Style(language, width));
+      const std::vector<std::string> lines = LineTexts(text, layout);
+      if (layout.splitWords > 0) continue;
+      const std::string where = std::string(language) + " at " + std::to_string(width) + ": " + Joined(lines);
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::string word = AfterSentenceEnd(lines[i]);
+        while (!word.empty() && word.back() == ' ') word.pop_back();
+        if (word.empty() || word.find(' ') != std::string::npos) continue;
+        // That one word with everything after it, laid out alone: as many lines as now follow?
+        std::string rest = word;
+        for (std::size_t j = i + 1; j < lines.size(); ++j) rest += " " + lines[j];
+        const std::size_t needs = Engine().Layout(rest, Style(language, width)).lines.size();
+        EXPECT_GT(needs, lines.size() - 1 - i) << where << " (\"" << word << "\" could go down)";
+      }
     }
   }
 }

@@ -92,6 +92,32 @@ TEST(TextWeights, EachWeightPicksItsFaceInEveryScript) {
   }
 }
 
+TEST(TextWeights, FacesMatchedAheadAreTheFacesMatchedWhenAsked) {
+  // An engine whose configuration was loaded and whose default faces were matched on a thread
+  // while the window opened sets its text in the same faces as one that matched them itself,
+  // for the language asked ahead and for the others alike.
+  engine::Log log;
+  log.SetEcho(false);
+  engine::text::PrewarmFonts({}, "de");
+  engine::text::TextEngine ahead(log);
+  for (const char* language : {"de", "en", "el"})
+    for (Weight weight : {Weight::kRegular, Weight::kBold, Weight::kBlack}) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(static_cast<int>(weight)));
+      const TextLayout asked = Engine().Layout("Spielen 1500", Style(language, weight));
+      const TextLayout early = ahead.Layout("Spielen 1500", Style(language, weight));
+      ASSERT_FALSE(asked.lines.empty());
+      ASSERT_EQ(early.lines.size(), asked.lines.size());
+      ASSERT_EQ(early.lines.front().runs.size(), asked.lines.front().runs.size());
+      for (std::size_t i = 0; i < asked.lines.front().runs.size(); ++i) {
+        const auto& a = asked.lines.front().runs[i];
+        const auto& e = early.lines.front().runs[i];
+        EXPECT_EQ(e.family, a.family);
+        EXPECT_EQ(ahead.StyleOf(e.font), Engine().StyleOf(a.font));
+      }
+    }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(TextWeights, WeightAndOutlineAreOwnLabels) {
   const auto regular = Engine().GetLabel("Play", Style("en", Weight::kRegular));
   const auto bold = Engine().GetLabel("Play", Style("en", Weight::kBold));

@@ -211,8 +211,8 @@ TEST_F(RenderTest, UnsafeSegmentsCarryStripesAndSafeOnesDoNot) {
 }
 
 // A renderer's first frame draws with as few programs as it can (every surface pattern by one,
-// square rectangles by the shapes program, no depth-first pass, no insides of faces ahead): the
-// frames after it draw the same picture their own way, to the last bit.
+// every interface kind by one, no depth-first pass), and each kind's own program comes in over
+// the frames after it, one a frame: every one of them is the same picture, to the last bit.
 TEST_F(RenderTest, TheFirstFrameIsThePictureOfTheFramesAfterIt) {
   AddCamera(*world_, {}, {});
   AddLight(*world_, Quat::Euler(40, 30, 0));
@@ -238,16 +238,20 @@ TEST_F(RenderTest, TheFirstFrameIsThePictureOfTheFramesAfterIt) {
     image.cornerRadius = radius;
   }
   world_->FindByName("Play")->AddComponent<engine::Button>().rect = {240, 1300, 600, 200};
-  Picture first = Draw();
-  Picture next = Draw();
-  Keep(first, "first-frame");
-  int differing = 0;
-  for (int y = 0; y < next.height; ++y)
-    for (int x = 0; x < next.width; ++x)
-      if (!Near(first.At(x, y), next.At(x, y), 0) && differing++ < 5)
-        ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(first.At(x, y)) << " then "
-                      << Describe(next.At(x, y));
-  EXPECT_EQ(differing, 0);
+  std::vector<Picture> frames;
+  for (int i = 0; i < 6; ++i) frames.push_back(Draw());
+  Keep(frames.front(), "first-frame");
+  const Picture& last = frames.back();
+  for (std::size_t f = 0; f + 1 < frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f + 1));
+    int differing = 0;
+    for (int y = 0; y < last.height; ++y)
+      for (int x = 0; x < last.width; ++x)
+        if (!Near(frames[f].At(x, y), last.At(x, y), 0) && differing++ < 5)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(frames[f].At(x, y))
+                        << " then " << Describe(last.At(x, y));
+    EXPECT_EQ(differing, 0);
+  }
   // The case shows what it is about: all three patterns, the card and the face.
   EXPECT_EQ(renderer_->Stats().meshBatches, 4);
   EXPECT_GE(renderer_->Stats().widgets, 2);

@@ -40,8 +40,9 @@ double Milliseconds(Clock::duration d) {
 std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowOptions& options, Log& log) {
   GameWindowOptions o = options;
   if (o.playerFullScreen) o.window.fullScreen = *o.playerFullScreen;
-  // The fonts' configuration loads while the window and its GL context are made.
-  PrewarmText(o.fontFolders);
+  // The fonts' configuration and the icons are made while the window and its GL context are.
+  PrewarmText(o.fontFolders, o.textLanguage);
+  PrewarmIcons();
   auto window = SdlWindow::Open(o.window, log);
   if (!window) return nullptr;
   std::unique_ptr<GameWindow> game(new GameWindow());

@@ -44,6 +44,9 @@ struct GameWindowOptions {
   std::function<Insets()> safeArea;
   /// Folders holding the only fonts to draw text with; empty: the system's fonts.
   std::vector<std::filesystem::path> fontFolders;
+  /// The language the first screen's labels are most likely in: their faces are matched while
+  /// the window opens.
+  std::string textLanguage;
   /// Folder keeping the linked GL programs between runs, where the driver allows; empty: none.
   std::filesystem::path programCache;
 };

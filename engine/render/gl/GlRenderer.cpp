@@ -9,6 +9,7 @@
 #include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/SceneTarget.h"
+#include "engine/render/gl/UiAtlas.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
@@ -128,6 +129,10 @@ void GlRenderer::DrawScene(World& world, const FrameViewport& viewport, const Ti
     }
   }
   scene_->Draw(world, viewport, tint, stats_);
+}
+
+void PrewarmIcons() {
+  UiAtlas::Prewarm();
 }
 
 OverdrawReport GlRenderer::MeasureOverdraw(World& world, int width, int height,

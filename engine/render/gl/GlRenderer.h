@@ -91,9 +91,14 @@ class GlRenderer {
 /// The text engine's painter when the build has one, else an empty painter. Fonts come from the
 /// system, or only from `fontFolders` when it is not empty (a phone's unpacked fonts).
 TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> fontFolders = {});
-/// Starts loading the fonts' configuration for `fontFolders` in the background, so that the first
-/// label DefaultTextPainter() draws finds it ready (call it before opening the window, which
-/// takes longer); nothing when the build has no text engine.
-void PrewarmText(const std::vector<std::filesystem::path>& fontFolders);
+/// Starts loading the fonts' configuration for `fontFolders` in the background, and matching the
+/// faces for labels in `language`, so that the first label DefaultTextPainter() draws finds them
+/// ready (call it before opening the window, which takes longer); nothing when the build has no
+/// text engine.
+void PrewarmText(const std::vector<std::filesystem::path>& fontFolders,
+                 const std::string& language = {});
+/// Starts working out the interface's icons in the background, for the first renderer made after
+/// it (call it before opening the window, which takes longer).
+void PrewarmIcons();
 
 }  // namespace engine

@@ -98,20 +98,23 @@ bool SceneRenderer::Init(ProgramCache* cache) {
 }
 
 bool SceneRenderer::Ready(int pattern) {
-  if (anyPattern_) pattern = kAnyPattern;
-  if (counter_ || mesh_[pattern].Id()) return true;
-  if (refused_[pattern]) return false;
-  refused_[pattern] =
-      !mesh_[pattern].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(pattern), log_,
+  return counter_ || Build(shownAs_[pattern]);
+}
+
+bool SceneRenderer::Build(int program) {
+  if (mesh_[program].Id()) return true;
+  if (refused_[program]) return false;
+  refused_[program] =
+      !mesh_[program].Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(program), log_,
                             programs_);
-  return !refused_[pattern];
+  return !refused_[program];
 }
 
 bool SceneRenderer::WarmUp() {
   if (counter_) return false;
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
     if (!mesh_[pattern].Id() && !refused_[pattern]) {
-      Ready(pattern);
+      Build(pattern);  // its own, whatever the frame drew the pattern with
       return true;
     }
   }
@@ -497,11 +500,21 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   bool drawn[kPatterns] = {};
   for (const Batch& b : batches_) drawn[b.pattern] = true;
   // A software driver generates each program's code at its first draw, milliseconds apiece: the
-  // first frame draws every pattern it shows with one program, the same picture.
-  anyPattern_ = false;
-  if (!drawnBefore_ && !counter_ && drawn[0] + drawn[1] + drawn[2] > 1) {
-    anyPattern_ = true;
-    anyPattern_ = Ready(kAnyPattern);
+  // first frame draws every pattern it shows with one program, and each pattern's own program
+  // comes in after it, one a frame; until then the pattern is drawn by the one program, the same
+  // picture.
+  bool introduced = false;
+  const bool several = drawn[0] + drawn[1] + drawn[2] > 1;
+  for (int pattern = 0; pattern < kPatterns; ++pattern) {
+    shownAs_[pattern] = pattern;
+    if (counter_ || !drawn[pattern] || patternShown_[pattern]) continue;
+    if (!introduced && (drawnBefore_ || !several)) {
+      patternShown_[pattern] = introduced = true;
+    } else if (Build(kAnyPattern)) {
+      shownAs_[pattern] = kAnyPattern;
+    } else {
+      patternShown_[pattern] = true;
+    }
   }
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
     if (!drawn[pattern] || !Ready(pattern)) continue;
@@ -529,7 +542,6 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   DrawParticles(viewProjection, eyeRotation, stats);
   glBindVertexArray(0);
   drawnBefore_ = true;
-  anyPattern_ = false;
 }
 
 }  // namespace engine

@@ -86,11 +86,14 @@ class SceneRenderer {
   // The program of each pass: its own, or its counting twin while overdraw is measured.
   const GlProgram& Background() const { return counter_ ? backgroundCount_ : background_; }
   const GlProgram& MeshProgram(int pattern) const {
-    return counter_ ? meshCount_ : mesh_[anyPattern_ ? kAnyPattern : pattern];
+    return counter_ ? meshCount_ : mesh_[shownAs_[pattern]];
   }
-  // Builds the program of `pattern` (kAnyPattern's while the frame draws with it) on first use;
+  // Builds the program `pattern` is drawn with this frame (its own or kAnyPattern's) on first use;
   // false when GL refused it (said once).
   bool Ready(int pattern);
+  // Builds the program of `program` (a pattern or kAnyPattern) on first use; false when GL
+  // refused it (said once).
+  bool Build(int program);
   const GlProgram& Particle() const { return counter_ ? particleCount_ : particle_; }
   // Builds the particle program on first use; false when GL refused it (said once).
   bool ParticlesReady();
@@ -127,7 +130,10 @@ class SceneRenderer {
   int frame_ = 0;
   bool drawnBefore_ = false;  // a frame was drawn: a depth-only pass is worth its set-up
   bool depthLaid_ = false;    // this frame's depth-first batches have their depth down
-  bool anyPattern_ = false;   // this frame's meshes are all drawn by the program of kAnyPattern
+  // The program each pattern is drawn with this frame: its own, or kAnyPattern's until its own
+  // came in (one a frame after the first; see Draw).
+  int shownAs_[kPatterns] = {0, 1, 2};
+  bool patternShown_[kPatterns] = {};  // the pattern's own program has drawn
   int culledThisFrame_ = 0;
 };
 

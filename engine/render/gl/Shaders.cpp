@@ -306,12 +306,13 @@ const std::string kUiTextureFragment =
     UiFragment({kUiTextureColor, "void main() { fragColor = TextureColor(); }\n"});
 
 // Every kind worked out for every pixel and the instance's own kept: one program for a frame
-// that has to be ready soon rather than cheap (the plain rectangles' colour is the shapes' there).
+// that has to be ready soon rather than cheap. Plain rectangles (4) are the insides of opaque
+// faces, drawn ahead in their exact colour.
 const std::string kUiAnyFragment = UiFragment({kUiShapeColor, kUiTextureColor, R"(
 void main() {
   vec4 shape = ShapeColor();
   vec4 textured = TextureColor();
-  fragColor = vShape.y == 1.0 || vShape.y == 2.0 ? textured : shape;
+  fragColor = vShape.y == 1.0 || vShape.y == 2.0 ? textured : vShape.y == 4.0 ? vColor : shape;
 }
 )"});
 

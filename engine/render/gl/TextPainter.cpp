@@ -81,8 +81,9 @@ TextPainter DefaultTextPainter(Log& log, std::vector<std::filesystem::path> font
   };
 }
 
-void PrewarmText(const std::vector<std::filesystem::path>& fontFolders) {
-  text::PrewarmFonts(fontFolders);
+void PrewarmText(const std::vector<std::filesystem::path>& fontFolders,
+                 const std::string& language) {
+  text::PrewarmFonts(fontFolders, language);
 }
 
 #else
@@ -91,7 +92,8 @@ TextPainter DefaultTextPainter(Log& /*log*/, std::vector<std::filesystem::path> 
   return {};
 }
 
-void PrewarmText(const std::vector<std::filesystem::path>& /*fontFolders*/) {}
+void PrewarmText(const std::vector<std::filesystem::path>& /*fontFolders*/,
+                 const std::string& /*language*/) {}
 
 #endif
 

@@ -1,6 +1,8 @@
 #include "engine/render/gl/UiAtlas.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Background.h"
@@ -9,6 +11,36 @@
 #include "engine/render/gl/Icons.h"
 
 namespace engine {
+
+namespace {
+
+// The fields started ahead by Prewarm(), waiting for an atlas to take them.
+struct PendingFields {
+  std::mutex mutex;
+  std::shared_future<UiAtlas::Fields> fields;
+};
+
+PendingFields& ThePending() {
+  static PendingFields pending;
+  return pending;
+}
+
+UiAtlas::Fields MakeFields() {
+  UiAtlas::Fields fields;
+  for (std::string_view name : IconNames()) {
+    std::vector<std::uint8_t> field;
+    if (RasterizeIcon(name, UiAtlas::kIconCell, field)) fields.emplace(std::string(name), std::move(field));
+  }
+  return fields;
+}
+
+}  // namespace
+
+void UiAtlas::Prewarm() {
+  PendingFields& pending = ThePending();
+  std::lock_guard lock(pending.mutex);
+  if (!pending.fields.valid()) pending.fields = InBackground(MakeFields);
+}
 
 UiAtlas::~UiAtlas() {
   if (texture_) glDeleteTextures(1, &texture_);
@@ -31,14 +63,12 @@ bool UiAtlas::Init() {
     log_.Error("renderer: the interface texture cannot be made");
     return false;
   }
-  fields_ = InBackground([] {
-    Fields fields;
-    for (std::string_view name : IconNames()) {
-      std::vector<std::uint8_t> field;
-      if (RasterizeIcon(name, kIconCell, field)) fields.emplace(std::string(name), std::move(field));
-    }
-    return fields;
-  });
+  {
+    PendingFields& pending = ThePending();
+    std::lock_guard lock(pending.mutex);
+    fields_ = std::exchange(pending.fields, {});
+  }
+  if (!fields_.valid()) fields_ = InBackground(MakeFields);
   return true;
 }
 

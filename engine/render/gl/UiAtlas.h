@@ -1,6 +1,6 @@
 #pragma once
 // One single-channel texture for everything the widgets sample: icons (distance fields, worked
-// out in the background from Init() on, uploaded on first use and kept) in the top rows, label
+// out in the background from Init() or Prewarm() on, uploaded on first use and kept) in the top rows, label
 // bitmaps (coverage) below them. Sharing one texture lets the whole interface go out in one draw
 // call.
 #include <cstdint>
@@ -27,6 +27,8 @@ class UiAtlas {
  public:
   static constexpr int kSize = 2048;
   static constexpr int kIconCell = 128;
+  /// Every icon's distance field, by name.
+  using Fields = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
   /// An atlas writing its error lines to `log`, which must outlive it; Init() makes the texture.
   explicit UiAtlas(Log& log) : log_(log) {}
@@ -34,8 +36,11 @@ class UiAtlas {
   UiAtlas(const UiAtlas&) = delete;
   UiAtlas& operator=(const UiAtlas&) = delete;
 
-  /// Makes the texture and starts working out every icon's field on a thread of its own; false
-  /// when GL refuses.
+  /// Starts working out every icon's field on a thread of its own now (no GL needed), for the
+  /// next atlas to take at its Init(): a start-up calls it before its window opens.
+  static void Prewarm();
+  /// Makes the texture and takes the icons' fields started by Prewarm(), or starts working them
+  /// out on a thread of its own; false when GL refuses.
   bool Init();
   /// The texture object (0 before Init()).
   GLuint Texture() const { return texture_; }
@@ -57,7 +62,6 @@ class UiAtlas {
   /// whole steps of kClearRows.
   void ClearTo(int toRow);
   static constexpr int kClearRows = 64;
-  using Fields = std::unordered_map<std::string, std::vector<std::uint8_t>>;
 
   Log& log_;
   GLuint texture_ = 0;

@@ -145,13 +145,9 @@ bool UiRenderer::SetCounter(OverdrawCounter* counter) {
 
 Color UiRenderer::Apply(Color c, const Look& look) {
   c = Scaled(c, look.rgb);
-  if (look.hovered) {
-    // Under a resting mouse a light face darkens a shade and any other lightens, so that either
-    // shows it would be pressed.
-    float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
-    auto shade = [grey](float v) { return grey > 0.8f ? v * 0.93f : v + (1 - v) * 0.14f; };
-    c = {shade(c.r), shade(c.g), shade(c.b), c.a};
-  }
+  // Under a resting mouse a face darkens a shade: its white caption gains contrast, where a
+  // lighter face would take the orange and green ones under 3:1.
+  if (look.hovered) c = Scaled(c, 0.92f);
   if (look.dim) {
     // Greyed towards its own brightness, so a dimmed button keeps its light or dark character,
     // and washed out a little.
@@ -517,6 +513,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
 
 void UiRenderer::Prepare(const std::vector<Widget*>& widgets, std::size_t first,
                          int viewportHeight) {
+  introduced_ = false;
   instances_.clear();
   occluders_.clear();
   occluderFaces_.clear();
@@ -610,8 +607,39 @@ void UiRenderer::DrawRun(const GlProgram& program, std::size_t begin, std::size_
   ++stats.drawCalls;
 }
 
+const GlProgram* UiRenderer::AnyProgram() {
+  if (counter_) return nullptr;
+  if (!any_.Id() && !anyRefused_)
+    anyRefused_ = !any_.Build("interface, every kind", shaders::kUiVertex, shaders::kUiAnyFragment,
+                              log_, programs_);
+  return any_.Id() ? &any_ : nullptr;
+}
+
+const GlProgram* UiRenderer::FirstFrameProgram() {
+  return drawnBefore_ ? nullptr : AnyProgram();
+}
+
+const GlProgram& UiRenderer::ProgramFor(int kind) {
+  if (counter_) return counting_;
+  const GlProgram& own = kind == 0 ? shapes_ : kind == 1 ? textures_ : flat_;
+  if (kindShown_[kind]) return own;
+  // After the first frame each kind's own program comes in, one a frame: its code is generated
+  // at its first draw, milliseconds on a software driver. Until its turn the kind is drawn by
+  // the program that draws every kind, the same picture.
+  const GlProgram* any = AnyProgram();
+  if (!any || (drawnBefore_ && !introduced_)) {
+    kindShown_[kind] = true;
+    introduced_ = true;
+    return own;
+  }
+  return *any;
+}
+
 void UiRenderer::DrawOccluders(RenderStats& stats) {
-  if (occluders_.empty() || !drawnBefore_) return;
+  if (occluders_.empty()) return;
+  // A first frame draws them with its one program (their flat colour is a kind of its own there).
+  const GlProgram* first = FirstFrameProgram();
+  if (!drawnBefore_ && !first) return;
   // Opaque: the colour blends to itself; counting adds its unit like any fragment.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -622,7 +650,7 @@ void UiRenderer::DrawOccluders(RenderStats& stats) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(occluders_.size() * sizeof(Instance)),
                occluders_.data(), GL_STREAM_DRAW);
-  DrawRun(counter_ ? counting_ : flat_, 0, occluders_.size(), stats);
+  DrawRun(first ? *first : ProgramFor(2), 0, occluders_.size(), stats);
   glBindVertexArray(0);
 }
 
@@ -643,19 +671,10 @@ void UiRenderer::Draw(RenderStats& stats) {
                ordered_.data(), GL_STREAM_DRAW);
   // A software driver generates each program's code at its first draw, milliseconds apiece: the
   // first frame draws every widget with one program, in the order the runs keep, the same picture.
-  if (!drawnBefore_ && !counter_ && !any_.Id() && !anyRefused_)
-    anyRefused_ = !any_.Build("interface, every kind", shaders::kUiVertex, shaders::kUiAnyFragment,
-                              log_, programs_);
-  if (!drawnBefore_ && !counter_ && any_.Id()) {
-    DrawRun(any_, 0, ordered_.size(), stats);
+  if (const GlProgram* first = FirstFrameProgram()) {
+    DrawRun(*first, 0, ordered_.size(), stats);
   } else {
-    for (const UiRun& run : plan_.runs) {
-      const GlProgram& program = counter_        ? counting_
-                                 : run.kind == 0 ? shapes_
-                                 : run.kind == 1 ? textures_
-                                                 : flat_;
-      DrawRun(program, run.begin, run.count, stats);
-    }
+    for (const UiRun& run : plan_.runs) DrawRun(ProgramFor(run.kind), run.begin, run.count, stats);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

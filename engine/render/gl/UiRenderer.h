@@ -63,8 +63,7 @@ class UiRenderer {
   void Prepare(const std::vector<Widget*>& widgets, std::size_t first, int viewportHeight);
   /// Draws the inside of every opaque face Prepare() found (panels, cards, buttons, banner cards),
   /// front to back, with their depth: drawn before the scene, they keep it and the widgets under
-  /// them from shading the pixels they hide. Adds to `stats`. Not in a renderer's first frame,
-  /// which draws the same picture without them sooner (one program state fewer to set up).
+  /// them from shading the pixels they hide. Adds to `stats`.
   void DrawOccluders(RenderStats& stats);
   /// Draws what Prepare() built over the current viewport, back to front, skipping what
   /// DrawOccluders() drew already; adds to `stats`.
@@ -139,6 +138,15 @@ class UiRenderer {
   // Draws every kind at once: a renderer's first frame needs one program ready, not three.
   GlProgram any_;
   bool anyRefused_ = false;
+  // any_, built at the first call; null while counting or when GL refused it.
+  const GlProgram* AnyProgram();
+  // AnyProgram() while this renderer has not drawn a frame yet; else null.
+  const GlProgram* FirstFrameProgram();
+  // The program to draw a run of `kind` (0 shapes, 1 textures, 2 plain rectangles) with this
+  // frame: its own once it came in, else any_.
+  const GlProgram& ProgramFor(int kind);
+  bool kindShown_[3] = {};  // the kind's own program has drawn
+  bool introduced_ = false;  // a program came in this frame
   ProgramCache* programs_ = nullptr;
   GlProgram counting_;
   float scale_ = 1;  // screen pixels per reference pixel in the frame being built
