@@ -114,7 +114,7 @@ bool SceneRenderer::WarmUp() {
   if (counter_) return false;
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
     if (!mesh_[pattern].Id() && !refused_[pattern]) {
-      Ready(pattern);
+      Build(pattern);  // its own, whatever the frame drew the pattern with
       return true;
     }
   }
