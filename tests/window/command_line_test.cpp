@@ -17,6 +17,7 @@
 #include "automation/Json.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace testing_support {
 namespace {
@@ -33,24 +34,18 @@ class CommandLineTest : public XServerTest {
   // Runs helix with `args`, or helix-dev playing `script` when there is one. The user's folders
   // are temporary ones: a run without a script keeps its store and programs there.
   ProcessResult Helix(std::vector<std::string> args, const std::string& script = "") {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("helix-command-line-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::path file = folder / "script.sim";
+    TempFolder folder("helix-command-line");
     if (!script.empty()) {
-      std::ofstream(file) << script;
-      args.insert(args.end(), {"--script", file.string()});
+      std::ofstream(folder.path / "script.sim") << script;
+      args.insert(args.end(), {"--script", folder.File("script.sim")});
     }
     std::vector<std::string> argv = {script.empty() ? HELIX_EXE : HELIX_DEV_EXE, "--windowed", "--size",
                                      "270x480", "--quiet"};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProcessResult r = RunProcess(argv,
-                                 {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
-                                  "XDG_DATA_HOME=" + (folder / "data").string(),
-                                  "XDG_CACHE_HOME=" + (folder / "cache").string()},
-                                 std::chrono::seconds(120));
-    std::filesystem::remove_all(folder);
-    return r;
+    return RunProcess(argv,
+                      {"DISPLAY=" + server_->Display(), "ALSOFT_DRIVERS=null",
+                       "XDG_DATA_HOME=" + folder.File("data"), "XDG_CACHE_HOME=" + folder.File("cache")},
+                      std::chrono::seconds(120));
   }
 };
 
