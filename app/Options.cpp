@@ -42,12 +42,6 @@ std::string Usage(Program program) {
 
 namespace {
 
-// A value from the command line, quoted for a message as helix-sim quotes it: escapes keep a
-// terminal from obeying control characters or broken UTF-8 in it.
-std::string Shown(const std::string& value) {
-  return engine::Quote(value);
-}
-
 template <class T>
 bool Number(const std::string& text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -57,6 +51,8 @@ bool Number(const std::string& text, T& out) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Program program, Options& o, std::string& error) {
+  // Values are quoted back as helix-sim quotes them: escapes keep a terminal from obeying
+  // control characters or broken UTF-8 in them.
   auto fail = [&error](std::string message) {
     error = std::move(message);
     return false;
@@ -99,28 +95,28 @@ bool ParseOptions(int argc, char** argv, Program program, Options& o, std::strin
       if (arg == "--screenshot") o.screenshot = v;
       if (arg == "--seed") {
         std::uint64_t seed = 0;
-        if (!Number(v, seed)) return fail("malformed seed " + Shown(v));
+        if (!Number(v, seed)) return fail("malformed seed " + engine::Quote(v));
         o.seed = seed;
       }
       if (arg == "--frames" && (!Number(v, o.frames) || o.frames < 0))
-        return fail("malformed frame count " + Shown(v));
+        return fail("malformed frame count " + engine::Quote(v));
       if (arg == "--platform") {
         if (v == "android") {
           o.platform = engine::RuntimePlatform::kAndroid;
         } else if (v == "desktop") {
           o.platform = engine::RuntimePlatform::kDesktop;
         } else {
-          return fail("platform must be desktop or android, not " + Shown(v));
+          return fail("platform must be desktop or android, not " + engine::Quote(v));
         }
       }
       if (arg == "--size") {
         auto x = v.find('x');
         if (x == std::string::npos || !Number(v.substr(0, x), o.width) ||
             !Number(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
-          return fail("size must be WIDTHxHEIGHT, as in 540x960, not " + Shown(v));
+          return fail("size must be WIDTHxHEIGHT, as in 540x960, not " + engine::Quote(v));
       }
     } else {
-      return fail("unknown option " + Shown(arg));
+      return fail("unknown option " + engine::Quote(arg));
     }
   }
   return true;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/app/sdl/GameWindow.h"
-#include "automation/Json.h"
+#include "engine/core/Json.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Startup.h"
 
@@ -21,7 +21,7 @@ double Rounded(double ms) {
 
 std::string StatsLine(engine::GameWindow& window) {
   const engine::FrameStats& frames = window.Stats();
-  sim::Json j = sim::Json::Object();
+  engine::Json j = engine::Json::Object();
   j.Set("frames", static_cast<long long>(frames.Count()));
   j.Set("frameMedianMs", frames.Median());
   j.Set("frameP99Ms", frames.Percentile(99));
@@ -42,9 +42,9 @@ std::string StatsLine(engine::GameWindow& window) {
                                                      start.time_since_epoch())
                                                      .count()));
   j.Set("loaderMs", Rounded(engine::startup::LoaderMs()));
-  sim::Json timeline = sim::Json::Array();
+  engine::Json timeline = engine::Json::Array();
   for (const engine::startup::Span& span : engine::startup::Timeline()) {
-    sim::Json s = sim::Json::Object();
+    engine::Json s = engine::Json::Object();
     s.Set("phase", span.name);
     s.Set("atMs", Rounded(span.atMs));
     s.Set("ms", Rounded(span.ms));

@@ -49,9 +49,10 @@ int Run(int argc, char** argv, Program program, ScriptedPlay* scripted, bool& st
     std::cout << Usage(program);
     return 0;
   }
+  // Only helix-dev takes a --script (ParseOptions refuses it to helix).
   bool scriptedRun = !options.script.empty();
-  if (scriptedRun && (!scripted || !scripted->Load(options.script, error))) {
-    std::cerr << name << ": " << (scripted ? error : "this program plays no scripts") << "\n";
+  if (scriptedRun && !scripted->Load(options.script, error)) {
+    std::cerr << name << ": " << error << "\n";
     return kExitBadCommand;
   }
   // Said before the run rather than after it: a pipe or a device in the screenshot's place would
@@ -176,8 +177,9 @@ int Run(int argc, char** argv, Program program, ScriptedPlay* scripted, bool& st
 
 }  // namespace
 
-int RunWindowGame(int argc, char** argv, Program program, ScriptedPlay* scripted) {
+int RunWindowGame(int argc, char** argv, ScriptedPlay* scripted) {
   engine::startup::Record();
+  const Program program = scripted ? Program::kDeveloper : Program::kPlayer;
   bool startAgain = false;
   int status = Run(argc, argv, program, scripted, startAgain);
 #ifndef __ANDROID__

@@ -26,10 +26,10 @@ class ScriptedPlay {
   virtual int Play(engine::GameHost& host, engine::GameWindow& window, const Options& options) = 0;
 };
 
-/// The whole program: parses the command line as `program` takes it, plays (through `scripted`
-/// when the command line gives a script; null for helix) and starts the game again when it asked
-/// to be (a new language). Returns the exit status: 0 done, 1 the game could not start, 2 a bad
-/// command line or script.
-int RunWindowGame(int argc, char** argv, Program program, ScriptedPlay* scripted);
+/// The whole program: helix when `scripted` is null, else helix-dev, which plays through it the
+/// script its command line gives. Parses the command line as that program takes it, plays, and
+/// starts the game again when it asked to be (a new language). Returns the exit status: 0 done,
+/// 1 the game could not start, 2 a bad command line or script.
+int RunWindowGame(int argc, char** argv, ScriptedPlay* scripted);
 
 }  // namespace helix::app

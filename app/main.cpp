@@ -5,5 +5,5 @@
 #include "app/WindowGame.h"
 
 int main(int argc, char** argv) {
-  return helix::app::RunWindowGame(argc, argv, helix::app::Program::kPlayer, nullptr);
+  return helix::app::RunWindowGame(argc, argv, nullptr);
 }

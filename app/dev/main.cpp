@@ -43,5 +43,5 @@ class WindowScript final : public helix::app::ScriptedPlay {
 
 int main(int argc, char** argv) {
   WindowScript script;
-  return helix::app::RunWindowGame(argc, argv, helix::app::Program::kDeveloper, &script);
+  return helix::app::RunWindowGame(argc, argv, &script);
 }

@@ -10,8 +10,6 @@
 namespace engine::text {
 namespace {
 
-constexpr const char* kDefaultFamily = kDefaultFontFamily;
-
 struct Request {
   std::string family;
   std::string language;
@@ -42,7 +40,7 @@ Request RequestFor(UScriptCode script, std::string_view language) {
     default:
       // Latin, Greek, Cyrillic and text with no script of its own; other scripts reach their
       // Noto face through the per-character fallback.
-      return {kDefaultFamily, language.empty() ? std::string("en") : std::string(language)};
+      return {kDefaultFontFamily, language.empty() ? std::string("en") : std::string(language)};
   }
 }
 
@@ -97,8 +95,7 @@ void FontSet::ErrorOnce(const std::string& line) {
 FontId FontSet::ForScript(UScriptCode script, std::string_view language, Weight weight) {
   if (!Ready()) return kNoFont;
   const Request request = RequestFor(script, language);
-  const std::string key = request.family + "|" + request.language + "|" +
-                          std::to_string(static_cast<int>(weight));
+  const std::string key = MatchKey(request.family, request.language, FcWeightOf(weight));
   if (auto it = byRequest_.find(key); it != byRequest_.end()) return it->second;
   const FontId font = Match(request.family, request.language, weight);
   byRequest_.emplace(key, font);
@@ -132,7 +129,7 @@ FontId FontSet::ForCharacter(char32_t cp, std::string_view language, Weight weig
     if (pattern && charset) {
       FcCharSetAddChar(charset, cp);
       FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFontFamily));
       if (!language.empty()) {
         const std::string lang(language);
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));

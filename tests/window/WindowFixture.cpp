@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -21,6 +22,24 @@ std::string Describe(Picture::Pixel p) {
   std::ostringstream s;
   s << "(" << p.r << ", " << p.g << ", " << p.b << ")";
   return s.str();
+}
+
+::testing::AssertionResult SamePicture(const Picture& a, const Picture& b, int tolerance) {
+  if (a.width != b.width || a.height != b.height)
+    return ::testing::AssertionFailure() << "a " << a.width << "x" << a.height << " picture against a "
+                                         << b.width << "x" << b.height << " one";
+  constexpr int kShown = 5;
+  int differing = 0;
+  std::ostringstream shown;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (!Near(a.At(x, y), b.At(x, y), tolerance) && differing++ < kShown)
+        shown << "\n  at (" << x << ", " << y << "): " << Describe(a.At(x, y)) << " against "
+              << Describe(b.At(x, y));
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance
+                                       << ", the first " << std::min(differing, kShown) << ":"
+                                       << shown.str();
 }
 
 std::filesystem::path GameResources() {

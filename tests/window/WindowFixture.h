@@ -22,6 +22,9 @@ Picture::Pixel ToPixel(engine::Color c);
 bool Near(Picture::Pixel a, Picture::Pixel b, int tolerance);
 /// Prints a pixel for failure messages.
 std::string Describe(Picture::Pixel p);
+/// Success when `a` and `b` are the same size and every pixel of one is Near() the other's;
+/// else a failure that counts the pixels that differ and shows the first few of them.
+::testing::AssertionResult SamePicture(const Picture& a, const Picture& b, int tolerance);
 
 /// The resource folder of the built game (beside its program's folder).
 std::filesystem::path GameResources();

@@ -63,6 +63,10 @@ class ContextLossTest : public XServerTest {
       }
       if (window) {
         EXPECT_EQ(window->GraphicsRebuilds(), rebuildAt > 0 ? 1 : 0);
+        // The renderer drawing now (the one made on the new context, if any) has every program
+        // built by the frames since it came.
+        EXPECT_FALSE(window->Renderer() && window->Renderer()->WarmUp())
+            << "programs still to build " << 40 - rebuildAt << " frames after the renderer came";
         window->Detach();
       }
       window.reset();
@@ -79,11 +83,7 @@ TEST_F(ContextLossTest, TheFrameAfterANewContextIsTheFrameOfAFreshRun) {
   ASSERT_EQ(fresh.width, rebuilt.width);
   ASSERT_EQ(fresh.height, rebuilt.height);
   EXPECT_TRUE(HasContent(rebuilt, 3)) << "nothing drawn on the new context";
-  int differing = 0;
-  for (int y = 0; y < rebuilt.height; ++y)
-    for (int x = 0; x < rebuilt.width; ++x)
-      if (!Near(rebuilt.At(x, y), fresh.At(x, y), 2)) ++differing;
-  EXPECT_EQ(differing, 0) << "pixels that differ from a fresh run";
+  EXPECT_TRUE(SamePicture(rebuilt, fresh, 2)) << "the frame on the new context against a fresh run's";
 }
 
 TEST(SdlResourcesTest, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {

@@ -58,15 +58,7 @@ TEST_F(LongSessionTest, TheMenuLooksAsOnAFreshStart) {
   ASSERT_EQ(fresh.width, 1080);
   ASSERT_EQ(later.width, fresh.width);
   ASSERT_EQ(later.height, fresh.height);
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < fresh.height; ++y)
-    for (int x = 0; x < fresh.width; ++x)
-      if (!Near(fresh.At(x, y), later.At(x, y), 8) && differing++ == 0) {
-        firstX = x;
-        firstY = y;
-      }
-  EXPECT_EQ(differing, 0) << "pixels unlike the fresh menu, the first at (" << firstX << ", "
-                          << firstY << ")";
+  EXPECT_TRUE(SamePicture(fresh, later, 8)) << "the fresh menu against the menu after the session";
 }
 
 }  // namespace

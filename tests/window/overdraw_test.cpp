@@ -95,13 +95,7 @@ TEST_F(RenderTest, AMeshDrawnDepthFirstIsShadedOnlyWhereItShowsAndHidesWhatIsBeh
   pillar.depthFirst = true;
   Picture after = Draw();
   // The same picture to the last bit.
-  int differing = 0;
-  for (int y = 0; y < after.height; ++y)
-    for (int x = 0; x < after.width; ++x)
-      if (!Near(after.At(x, y), before.At(x, y), 0) && differing++ < 5)
-        ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(before.At(x, y)) << " became "
-                      << Describe(after.At(x, y));
-  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(SamePicture(before, after, 0)) << "before the depth pass against after it";
   engine::OverdrawReport report = renderer_->MeasureOverdraw(*world_, kWidth, kHeight);
   EXPECT_EQ(Fragments(report, "Ring"), Pixels(report, "Ring"));
   EXPECT_EQ(Fragments(report, "Pillar"), Pixels(report, "Pillar"));

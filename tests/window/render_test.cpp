@@ -243,14 +243,7 @@ TEST_F(RenderTest, TheFirstFrameIsThePictureOfTheFramesAfterIt) {
   Keep(frames.front(), "first-frame");
   const Picture& last = frames.back();
   for (std::size_t f = 0; f + 1 < frames.size(); ++f) {
-    SCOPED_TRACE("frame " + std::to_string(f + 1));
-    int differing = 0;
-    for (int y = 0; y < last.height; ++y)
-      for (int x = 0; x < last.width; ++x)
-        if (!Near(frames[f].At(x, y), last.At(x, y), 0) && differing++ < 5)
-          ADD_FAILURE() << "at " << x << "," << y << ": " << Describe(frames[f].At(x, y))
-                        << " then " << Describe(last.At(x, y));
-    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(SamePicture(frames[f], last, 0)) << "frame " << f + 1 << " against the last";
   }
   // The case shows what it is about: all three patterns, the card and the face.
   EXPECT_EQ(renderer_->Stats().meshBatches, 4);

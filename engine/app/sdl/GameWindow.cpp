@@ -196,8 +196,9 @@ void GameWindow::Present(Clock::time_point frameStart) {
   bool first = !firstPresent_;
   // What the first frame did not need is built now, a program a frame while the menu shows,
   // rather than when play first splashes, trails or goes to a lower resolution: a slow driver
-  // stops a frame for tens of milliseconds over each.
-  if (warming_ && !first) warming_ = renderer_->WarmUp();
+  // stops a frame for tens of milliseconds over each. A renderer made again on a new context
+  // warms up again.
+  if (!first) renderer_->WarmUp();
   Clock::time_point done = Clock::now();
   if (first) {
     firstPresent_ = done;

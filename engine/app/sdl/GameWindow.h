@@ -126,7 +126,6 @@ class GameWindow {
   Log* log_ = nullptr;
   FrameStats stats_;
   std::optional<std::chrono::steady_clock::time_point> firstPresent_;
-  bool warming_ = true;  // programs no frame has needed yet are still to be built
   std::chrono::steady_clock::time_point lastFrame_;
   bool clockStarted_ = false;
   bool quit_ = false;

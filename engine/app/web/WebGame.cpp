@@ -238,7 +238,7 @@ bool WebGame::Step() {
   // What the first frame did not need is built now, a program a frame while the menu shows,
   // rather than when play first splashes, trails or goes to a lower resolution: a software
   // driver stops a frame for tens of milliseconds over each.
-  if (warming_ && framesShown_ > 1) warming_ = renderer_->WarmUp();
+  if (framesShown_ > 1) renderer_->WarmUp();
   stats_.Add((NowSeconds() - start) * 1000.0, renderer_->Stats().drawCalls);
   KeepPrefsStored(start);
   return true;

@@ -85,7 +85,6 @@ class WebGame {
   Log* log_ = nullptr;
   FrameStats stats_;
   long long framesShown_ = 0;
-  bool warming_ = true;  // programs no frame has needed yet are still to be built
   Letterbox box_;
   DynamicScale sceneScale_;
   Insets safeArea_;

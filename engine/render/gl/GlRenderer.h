@@ -49,7 +49,8 @@ class GlRenderer {
   float SceneScale() const { return sceneScale_; }
   /// Builds one of the programs the frames so far have not needed (another surface pattern's, the
   /// particles', the lower resolution's stretch), so that a later frame does not stop for it: a
-  /// software driver takes tens of milliseconds over each. False once none is left.
+  /// software driver takes tens of milliseconds over each. False once none is left, after which
+  /// a call costs a few checks: a driver calls it after every frame but its first.
   bool WarmUp();
   /// Draws one frame of `world` into the current framebuffer of `drawableWidth` ×
   /// `drawableHeight` pixels, the logical frame at `viewport` and letterbox around it.

@@ -499,21 +499,18 @@ void SceneRenderer::Draw(World& world, const FrameViewport& viewport, const Tint
   Unblended();
   bool drawn[kPatterns] = {};
   for (const Batch& b : batches_) drawn[b.pattern] = true;
-  // A software driver generates each program's code at its first draw, milliseconds apiece: the
-  // first frame draws every pattern it shows with one program, and each pattern's own program
-  // comes in after it, one a frame; until then the pattern is drawn by the one program, the same
-  // picture.
-  bool introduced = false;
+  // The first frame draws every pattern it shows with one program, and each pattern's own
+  // program comes in after it, one a frame (see ProgramTurns.h); a first frame that shows one
+  // pattern alone takes its own program at once.
+  turns_.NextFrame();
   const bool several = drawn[0] + drawn[1] + drawn[2] > 1;
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
     shownAs_[pattern] = pattern;
-    if (counter_ || !drawn[pattern] || patternShown_[pattern]) continue;
-    if (!introduced && (drawnBefore_ || !several)) {
-      patternShown_[pattern] = introduced = true;
-    } else if (Build(kAnyPattern)) {
+    if (counter_ || !drawn[pattern] || turns_.Own(pattern, drawnBefore_ || !several)) continue;
+    if (Build(kAnyPattern)) {
       shownAs_[pattern] = kAnyPattern;
     } else {
-      patternShown_[pattern] = true;
+      turns_.Keep(pattern);
     }
   }
   for (int pattern = 0; pattern < kPatterns; ++pattern) {

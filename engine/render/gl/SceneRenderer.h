@@ -7,6 +7,7 @@
 #include "engine/render/gl/GlMath.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/ProgramTurns.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/gl/Tint.h"
 #include "engine/scene/ComponentIndex.h"
@@ -133,7 +134,7 @@ class SceneRenderer {
   // The program each pattern is drawn with this frame: its own, or kAnyPattern's until its own
   // came in (one a frame after the first; see Draw).
   int shownAs_[kPatterns] = {0, 1, 2};
-  bool patternShown_[kPatterns] = {};  // the pattern's own program has drawn
+  ProgramTurns<kPatterns> turns_;  // which patterns draw with their own program yet
   int culledThisFrame_ = 0;
 };
 

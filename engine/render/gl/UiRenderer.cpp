@@ -513,7 +513,7 @@ void UiRenderer::Build(const std::vector<Widget*>& widgets, std::size_t first, s
 
 void UiRenderer::Prepare(const std::vector<Widget*>& widgets, std::size_t first,
                          int viewportHeight) {
-  introduced_ = false;
+  turns_.NextFrame();
   instances_.clear();
   occluders_.clear();
   occluderFaces_.clear();
@@ -622,17 +622,10 @@ const GlProgram* UiRenderer::FirstFrameProgram() {
 const GlProgram& UiRenderer::ProgramFor(int kind) {
   if (counter_) return counting_;
   const GlProgram& own = kind == 0 ? shapes_ : kind == 1 ? textures_ : flat_;
-  if (kindShown_[kind]) return own;
-  // After the first frame each kind's own program comes in, one a frame: its code is generated
-  // at its first draw, milliseconds on a software driver. Until its turn the kind is drawn by
-  // the program that draws every kind, the same picture.
+  // After the first frame each kind's own program comes in, one a frame (see ProgramTurns.h);
+  // until its turn the kind is drawn by the program that draws every kind.
   const GlProgram* any = AnyProgram();
-  if (!any || (drawnBefore_ && !introduced_)) {
-    kindShown_[kind] = true;
-    introduced_ = true;
-    return own;
-  }
-  return *any;
+  return !any || turns_.Own(kind) ? own : *any;
 }
 
 void UiRenderer::DrawOccluders(RenderStats& stats) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/ProgramTurns.h"
 #include "engine/render/gl/RenderStats.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/Tint.h"
@@ -145,8 +146,7 @@ class UiRenderer {
   // The program to draw a run of `kind` (0 shapes, 1 textures, 2 plain rectangles) with this
   // frame: its own once it came in, else any_.
   const GlProgram& ProgramFor(int kind);
-  bool kindShown_[3] = {};  // the kind's own program has drawn
-  bool introduced_ = false;  // a program came in this frame
+  ProgramTurns<3> turns_;  // which kinds draw with their own program yet
   ProgramCache* programs_ = nullptr;
   GlProgram counting_;
   float scale_ = 1;  // screen pixels per reference pixel in the frame being built
