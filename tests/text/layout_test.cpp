@@ -26,16 +26,9 @@ constexpr Direction kLtr = Direction::kLeftToRight;
 constexpr Direction kRtl = Direction::kRightToLeft;
 
 using text_test::Engine;
+using text_test::Style;
 using text_test::LineTexts;
 
-TextStyle Style(std::string language = "", int maxWidth = 0, Align align = Align::kStart) {
-  TextStyle style;
-  style.pixelSize = 32;
-  style.maxWidth = maxWidth;
-  style.align = align;
-  style.language = std::move(language);
-  return style;
-}
 
 std::string Slice(const std::string& text, std::uint32_t begin, std::uint32_t end) {
   return text.substr(begin, end - begin);

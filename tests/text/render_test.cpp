@@ -22,15 +22,8 @@ using engine::text::TextLine;
 using engine::text::TextStyle;
 
 using text_test::Engine;
+using text_test::Style;
 
-TextStyle Style(std::string language, int maxWidth = 0, Align align = Align::kStart) {
-  TextStyle style;
-  style.pixelSize = 32;
-  style.maxWidth = maxWidth;
-  style.align = align;
-  style.language = std::move(language);
-  return style;
-}
 
 // The smallest box holding every pixel with coverage, in bitmap pixels; empty when no ink.
 struct Ink {
