@@ -1,7 +1,7 @@
 // The overdraw count in a real window: each part of a frame counted where it is shaded, the sky
 // only where nothing covers it, a mesh drawn depth first and what it hides shaded once, a label's
-// rim and glyphs in one layer, nothing under an opaque face shaded twice, and a shade over the
-// whole frame folded into the colours under it rather than drawn.
+// rim and glyphs in one layer and only over its ink, nothing under an opaque face shaded twice,
+// and a shade over the whole frame folded into the colours under it rather than drawn.
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
@@ -142,6 +142,40 @@ TEST_F(RenderTest, ARimmedLabelIsOneLayerOverWhatIsUnderIt) {
   // The rim and the glyphs over it shade each pixel of the text once, not once each.
   EXPECT_EQ(Fragments(report, engine::OverdrawCounter::kTexts), covered);
   EXPECT_EQ(report.fragments, kFrame + covered);
+}
+
+TEST_F(RenderTest, ALabelIsShadedOnlyOverTheRectangleItsInkCovers) {
+  if (!renderer_->DrawsText()) GTEST_SKIP() << "this build draws no text";
+  // A tall box and a wide one: the painted line spans its full height and a margin, most of it
+  // clear around digits; a rim widens the ink.
+  struct Case {
+    const char* text;
+    float outline;
+  };
+  AddCamera(*world_);
+  Picture bare = Draw();
+  auto& label = world_->CreateObject("Score").AddComponent<engine::Label>();
+  label.rect = {140, 300, 800, 600};
+  label.fontSize = 200;
+  label.color = {1, 1, 1, 1};
+  label.outlineColor = {0.1f, 0.1f, 0.2f, 1};
+  for (Case c : {Case{"88", 0}, Case{"-7-", 12}}) {
+    SCOPED_TRACE(c.text);
+    label.outlineWidth = c.outline;
+    label.SetText(c.text);
+    Picture drawn = Draw();
+    int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (!Near(drawn.At(x, y), bare.At(x, y), 0))
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    ASSERT_GE(x1, 0) << "the label drew nothing";
+    engine::OverdrawReport report = renderer_->MeasureOverdraw(*world_, kWidth, kHeight);
+    // Its ink, and the clear pixel kept around it so that filtering stops at the edge.
+    auto ink = static_cast<std::uint64_t>((x1 - x0 + 3) * (y1 - y0 + 3));
+    EXPECT_LE(Fragments(report, engine::OverdrawCounter::kTexts), ink);
+    EXPECT_GT(Fragments(report, engine::OverdrawCounter::kTexts), ink / 4);
+  }
 }
 
 TEST_F(RenderTest, AShadeOverTheFrameIsFoldedIntoWhatIsUnderIt) {

@@ -47,20 +47,50 @@ bool TextCache::Paint(Entry& e, const Label& label, float scale) {
       image.height <= 0)
     return true;
   const bool rim = image.rim.size() == image.pixels.size();
-  if (!Place(image.pixels, image.width, image.height, e.region) ||
-      (rim && !Place(image.rim, image.width, image.height, e.rim))) {
+  // The bitmap spans the line's whole height and the painter's margin; its quad is shaded
+  // everywhere, ink or not, so it is cut to the rectangle its ink (and rim) covers.
+  Ink ink = InkOf(image, rim);
+  if (ink.width <= 0) return true;  // nothing shows
+  if (!Place(Cropped(image.pixels, image.width, ink), ink, e.region) ||
+      (rim && !Place(Cropped(image.rim, image.width, ink), ink, e.rim))) {
     e.generation = 0;  // no atlas has that number: the label tries again next time
     return false;
   }
   e.left = image.left - 1;
   e.top = image.top - 1;
+  e.inkX = ink.x;
+  e.inkY = ink.y;
   e.hasImage = true;
   e.hasRim = rim;
   return true;
 }
 
-bool TextCache::Place(const std::vector<std::uint8_t>& pixels, int width, int height,
-                      AtlasRegion& out) {
+TextCache::Ink TextCache::InkOf(const TextImage& image, bool rim) {
+  int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+               static_cast<std::size_t>(x);
+      if (image.pixels[i] == 0 && (!rim || image.rim[i] == 0)) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+std::vector<std::uint8_t> TextCache::Cropped(const std::vector<std::uint8_t>& pixels, int width,
+                                             const Ink& ink) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(ink.width) *
+                                static_cast<std::size_t>(ink.height));
+  for (int y = 0; y < ink.height; ++y)
+    std::copy_n(&pixels[static_cast<std::size_t>((ink.y + y) * width + ink.x)], ink.width,
+                &out[static_cast<std::size_t>(y * ink.width)]);
+  return out;
+}
+
+bool TextCache::Place(const std::vector<std::uint8_t>& pixels, const Ink& size, AtlasRegion& out) {
+  const int width = size.width, height = size.height;
   // A clear border keeps filtering from reaching a neighbour's pixels.
   int w = width + 2, h = height + 2;
   std::vector<std::uint8_t> padded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -88,8 +118,8 @@ TextCache::Drawn TextCache::Get(const Label& label, float scale) {
   d.hasRim = e.hasRim;
   d.rim = e.rim;
   // Whole screen pixels keep the glyphs as sharp as they were drawn.
-  float x = label.rect.x + std::round(e.left) / scale;
-  float y = label.rect.y + std::round(e.top) / scale;
+  float x = label.rect.x + (std::round(e.left) + static_cast<float>(e.inkX)) / scale;
+  float y = label.rect.y + (std::round(e.top) + static_cast<float>(e.inkY)) / scale;
   d.rect = {std::round(x * scale) / scale, std::round(y * scale) / scale,
             static_cast<float>(e.region.width) / scale,
             static_cast<float>(e.region.height) / scale};

@@ -67,6 +67,7 @@ class TextCache {
     bool hasImage = false;
     bool hasRim = false;
     float left = 0, top = 0;  // screen pixels from the rectangle's corner
+    int inkX = 0, inkY = 0;   // where the kept (inked) part starts in the painted bitmap
     AtlasRegion region;
     AtlasRegion rim;
     bool seen = false;
@@ -77,7 +78,14 @@ class TextCache {
   bool Paint(Entry& e, const Label& label, float scale);
   static Drawn Placeholder(const Label& label);
   static float OutlineOf(const Label& label);
-  bool Place(const std::vector<std::uint8_t>& pixels, int width, int height, AtlasRegion& out);
+  /// The part of a painted bitmap that has ink (or rim), in its pixels.
+  struct Ink {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  static Ink InkOf(const TextImage& image, bool rim);
+  static std::vector<std::uint8_t> Cropped(const std::vector<std::uint8_t>& pixels, int width,
+                                           const Ink& ink);
+  bool Place(const std::vector<std::uint8_t>& pixels, const Ink& size, AtlasRegion& out);
 
   UiAtlas& atlas_;
   TextPainter painter_;
