@@ -100,17 +100,34 @@ int main(int argc, char** argv) {
   int frames = 600, runs = 7, coldRounds = 11;
   std::string compare, overdrawScript = HELIX_BENCH_DIR "/overdraw.sim";
   bool sweepOnly = false, overdrawOnly = false, coldOnly = false;
+  // An option it does not know (or one missing its value) stops the bench before it starts an
+  // X server and spends minutes measuring the wrong thing.
+  const auto usage = [](const std::string& why, bool asked = false) {
+    (asked ? std::cout : std::cerr)
+        << "helix_window_bench: " << why << "\n"
+        << "usage: helix_window_bench [--frames N] [--runs N] [--cold-rounds N]\n"
+           "         [--sweep-only | --overdraw-only | --cold-only] [--overdraw-script FILE]\n"
+           "         [--compare OTHER-HELIX]\n";
+    return asked ? 0 : 2;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--sweep-only") sweepOnly = true;
-    if (arg == "--overdraw-only") overdrawOnly = true;
-    if (arg == "--cold-only") coldOnly = true;
-    if (i + 1 >= argc) continue;
-    if (arg == "--compare") compare = argv[++i];
-    if (arg == "--frames") frames = std::max(1, std::atoi(argv[++i]));
-    if (arg == "--runs") runs = std::max(1, std::atoi(argv[++i]));
-    if (arg == "--cold-rounds") coldRounds = std::max(1, std::atoi(argv[++i]));
-    if (arg == "--overdraw-script") overdrawScript = argv[++i];
+    if (arg == "--help" || arg == "-h") {
+      return usage("measures the game's window against its floor", true);
+    }
+    if (arg == "--sweep-only") { sweepOnly = true; continue; }
+    if (arg == "--overdraw-only") { overdrawOnly = true; continue; }
+    if (arg == "--cold-only") { coldOnly = true; continue; }
+    const bool takesValue = arg == "--compare" || arg == "--frames" || arg == "--runs" ||
+                            arg == "--cold-rounds" || arg == "--overdraw-script";
+    if (!takesValue) return usage("unknown option " + arg);
+    if (i + 1 >= argc) return usage(arg + " needs a value");
+    const std::string value = argv[++i];
+    if (arg == "--compare") compare = value;
+    if (arg == "--frames") frames = std::max(1, std::atoi(value.c_str()));
+    if (arg == "--runs") runs = std::max(1, std::atoi(value.c_str()));
+    if (arg == "--cold-rounds") coldRounds = std::max(1, std::atoi(value.c_str()));
+    if (arg == "--overdraw-script") overdrawScript = value;
   }
   std::vector<std::pair<std::string, std::string>> games = {{"game", HELIX_EXE}};
   if (!compare.empty()) games.emplace_back("compared", compare);
