@@ -17,15 +17,11 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser, sleep } from './browser.mjs';
+import { checks } from './checks.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const [pageDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  if (ok) { passed++; console.log(`ok   ${what}`); } else { failed++; console.log(`FAIL ${what}`); }
-  return ok;
-}
+const { check, end } = checks('page-test');
 mkdirSync(outDir, { recursive: true });
 // Served from a copy, so that the test can make a new build of the page without touching the real
 // one.
@@ -363,5 +359,4 @@ try {
   check(false, `the page test ran to its end: ${e.message}`);
 }
 await cleanup();
-console.log(`page-test: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+process.exit(end());

@@ -7,14 +7,10 @@
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { openBrowser, sleep } from './browser.mjs';
+import { checks } from './checks.mjs';
 
 const [pageDir, devDir] = process.argv.slice(2).map((p) => resolve(p));
-let passed = 0;
-let failed = 0;
-function check(ok, what) {
-  if (ok) { passed++; console.log(`ok   ${what}`); } else { failed++; console.log(`FAIL ${what}`); }
-  return ok;
-}
+const { check, end } = checks('shipped-page');
 const same = (f) => {
   try { return readFileSync(join(pageDir, f)).equals(readFileSync(join(devDir, f))); } catch { return false; }
 };
@@ -37,5 +33,4 @@ try {
   check(false, `the shipped page's test ran to its end: ${e.message}`);
 }
 await browser.close();
-console.log(`shipped-page: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+process.exit(end());
