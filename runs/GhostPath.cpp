@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "runs/Varint.h"
+
 namespace helix {
 
 namespace {
@@ -12,24 +14,6 @@ constexpr double kUnitsPerWorldUnit = 256.0;
 // Deeper than any tower goes (five units a ring, 2^31 rings) is no path of ours.
 constexpr double kMaxUnits = 4.0e15;
 constexpr std::size_t kMaxSamples = std::size_t{1} << 20;
-
-void Varint(std::string& out, std::uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<char>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<char>(v));
-}
-
-bool ReadVarint(std::string_view in, std::size_t& at, std::uint64_t& v) {
-  v = 0;
-  for (int shift = 0; shift < 64 && at < in.size(); shift += 7) {
-    auto b = static_cast<std::uint8_t>(in[at++]);
-    v |= std::uint64_t{b & 0x7fu} << shift;
-    if ((b & 0x80) == 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -46,7 +30,7 @@ std::optional<float> GhostPath::HeightAt(double frame) const {
 std::string PackGhostPath(const GhostPath& path) {
   std::string out;
   if (path.heights.empty() || path.heights.size() > kMaxSamples) return out;
-  Varint(out, path.heights.size());
+  AppendVarint(out, path.heights.size());
   std::int64_t previous = 0;
   for (float h : path.heights) {
     double units = std::isfinite(h) ? std::round(static_cast<double>(h) * kUnitsPerWorldUnit) : 0.0;
@@ -54,7 +38,7 @@ std::string PackGhostPath(const GhostPath& path) {
     if (units < -kMaxUnits) units = -kMaxUnits;
     auto q = static_cast<std::int64_t>(units);
     std::int64_t d = q - previous;
-    Varint(out, (static_cast<std::uint64_t>(d) << 1) ^ static_cast<std::uint64_t>(d >> 63));
+    AppendVarint(out, (static_cast<std::uint64_t>(d) << 1) ^ static_cast<std::uint64_t>(d >> 63));
     previous = q;
   }
   return out;

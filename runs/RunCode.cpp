@@ -1,4 +1,5 @@
 #include "runs/RunCode.h"
+#include "runs/Varint.h"
 
 #include <array>
 #include "engine/core/Compat.h"
@@ -55,13 +56,7 @@ class Writer {
   void Fixed32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(v >> (8 * i)));
   }
-  void Varint(std::uint64_t v) {
-    while (v >= 0x80) {
-      Byte(static_cast<std::uint8_t>(v | 0x80));
-      v >>= 7;
-    }
-    Byte(static_cast<std::uint8_t>(v));
-  }
+  void Varint(std::uint64_t v) { AppendVarint(out_, v); }
   std::string& Out() { return out_; }
 
  private:
@@ -90,18 +85,7 @@ class Reader {
     at_ += 4;
     return true;
   }
-  bool Varint(std::uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      std::uint8_t b = 0;
-      if (!Byte(b)) return false;
-      // The tenth byte may only hold the top bit; a longer or overflowing varint is no run's.
-      if (shift == 63 && b > 1) return false;
-      v |= std::uint64_t{b & 0x7fu} << shift;
-      if ((b & 0x80) == 0) return true;
-    }
-    return false;
-  }
+  bool Varint(std::uint64_t& v) { return ReadVarint(in_, at_, v); }
   bool Text(std::size_t n, std::string& out) {
     if (in_.size() - at_ < n) return false;
     out.assign(in_.substr(at_, n));

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "runs/RunCode.h"
+#include "runs/Varint.h"
 
 namespace helix {
 
@@ -31,24 +32,6 @@ namespace {
 
 constexpr std::uint8_t kRecordFormat = 1;
 constexpr std::uint8_t kBestIsLast = 1;
-
-void Varint(std::string& out, std::uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<char>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<char>(v));
-}
-
-bool ReadVarint(std::string_view in, std::size_t& at, std::uint64_t& v) {
-  v = 0;
-  for (int shift = 0; shift < 64 && at < in.size(); shift += 7) {
-    auto b = static_cast<std::uint8_t>(in[at++]);
-    v |= std::uint64_t{b & 0x7fu} << shift;
-    if ((b & 0x80) == 0) return true;
-  }
-  return false;
-}
 
 bool ReadPart(std::string_view in, std::size_t& at, std::string& out) {
   std::uint64_t n = 0;
@@ -81,15 +64,15 @@ std::optional<Run> RunOf(const std::string& bytes) {
 std::string RunLibrary::Entry::Pack() const {
   std::string out;
   out.push_back(static_cast<char>(kRecordFormat));
-  Varint(out, sequence);
+  AppendVarint(out, sequence);
   out.push_back(static_cast<char>(best.empty() ? kBestIsLast : 0));
-  Varint(out, last.size());
+  AppendVarint(out, last.size());
   out += last;
   if (!best.empty()) {
-    Varint(out, best.size());
+    AppendVarint(out, best.size());
     out += best;
   }
-  Varint(out, path.size());
+  AppendVarint(out, path.size());
   out += path;
   return out;
 }
