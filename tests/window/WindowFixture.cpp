@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Process.h"
+#include "scenes/Game.h"
 
 namespace testing_support {
 
@@ -95,6 +96,29 @@ void RenderTest::TearDown() {
   window_.reset();
   world_.reset();
   sdl_.reset();
+}
+
+void HostedWindowTest::SetUp() {
+  XServerTest::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  sdl_ = std::make_unique<engine::SdlSession>();
+  ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
+}
+
+void HostedWindowTest::TearDown() {
+  if (window_) window_->Detach();
+  window_.reset();
+  host_.reset();
+  sdl_.reset();
+}
+
+void HostedWindowTest::StartGame(engine::GameHostOptions host, engine::GameWindowOptions window) {
+  host.prepareWorld = [this, window](engine::World& world) {
+    window_ = engine::GameWindow::Open(window, world.GetLog());
+  };
+  host_ = std::make_unique<engine::GameHost>(helix::Game(), std::move(host));
+  ASSERT_TRUE(host_->Start());
+  ASSERT_TRUE(window_ && window_->Attach(*host_));
 }
 
 Picture RenderTest::Draw(int frames) {

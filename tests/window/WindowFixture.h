@@ -8,6 +8,7 @@
 
 #include "PngDecode.h"
 #include "Xvfb.h"
+#include "engine/app/GameHost.h"
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/SdlSession.h"
 #include "engine/app/sdl/SdlWindow.h"
@@ -58,6 +59,20 @@ class RenderTest : public XServerTest {
   std::unique_ptr<engine::SdlSession> sdl_;
   std::unique_ptr<engine::SdlWindow> window_;
   std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+/// The real game in a window on the test's X server: a host made with the test's options, its
+/// window opened as the host makes the world, and both let go in order at the test's end.
+class HostedWindowTest : public XServerTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  /// Starts the host with `host` and a window with `window`, attached; a fatal failure if not.
+  void StartGame(engine::GameHostOptions host, engine::GameWindowOptions window);
+
+  std::unique_ptr<engine::SdlSession> sdl_;
+  std::unique_ptr<engine::GameHost> host_;
+  std::unique_ptr<engine::GameWindow> window_;
 };
 
 }  // namespace testing_support

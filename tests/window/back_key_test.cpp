@@ -13,26 +13,17 @@
 #include "WindowFixture.h"
 #include "engine/app/GameHost.h"
 #include "engine/app/sdl/GameWindow.h"
-#include "scenes/Game.h"
 
 namespace testing_support {
 namespace {
 
-class BackKeyWindowTest : public XServerTest {
+class BackKeyWindowTest : public HostedWindowTest {
  protected:
   void SetUp() override {
-    XServerTest::SetUp();
+    HostedWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     if (!XdotoolInstalled())
       GTEST_SKIP() << "xdotool is not installed: the back key tests need it";
-    sdl_ = std::make_unique<engine::SdlSession>();
-    ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
-  }
-  void TearDown() override {
-    if (window_) window_->Detach();
-    window_.reset();
-    host_.reset();
-    sdl_.reset();
   }
 
   void Launch(const std::string& scene) {
@@ -40,12 +31,8 @@ class BackKeyWindowTest : public XServerTest {
     o.scene = scene;
     o.echo = engine::LogEcho::kErrors;
     o.resources = GameResources();
-    o.prepareWorld = [this](engine::World& world) {
-      window_ = engine::GameWindow::Open(TestWindowOptions(270, 480), world.GetLog());
-    };
-    host_ = std::make_unique<engine::GameHost>(helix::Game(), std::move(o));
-    ASSERT_TRUE(host_->Start());
-    ASSERT_TRUE(window_ && window_->Attach(*host_));
+    StartGame(std::move(o), TestWindowOptions(270, 480));
+    if (HasFatalFailure()) return;
     Steps(5);
   }
   // Interactive frames, each taking what the X server delivered since the one before.
@@ -83,10 +70,6 @@ class BackKeyWindowTest : public XServerTest {
     SDL_RaiseWindow(w);
     Steps(3);
   }
-
-  std::unique_ptr<engine::SdlSession> sdl_;
-  std::unique_ptr<engine::GameHost> host_;
-  std::unique_ptr<engine::GameWindow> window_;
 };
 
 TEST_F(BackKeyWindowTest, EscapeAndTheMouseBackButtonWorkTheGameScreenAsAPhonesBackKey) {

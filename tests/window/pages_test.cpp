@@ -15,7 +15,6 @@
 #include "engine/app/sdl/GameWindow.h"
 #include "engine/app/sdl/PageOpener.h"
 #include "engine/ui/Widgets.h"
-#include "scenes/Game.h"
 
 namespace testing_support {
 namespace {
@@ -33,10 +32,10 @@ TEST(PageOpenerTest, TheHostIsTheAddressBetweenItsSchemeAndItsPath) {
   for (const auto& [url, host] : cases) EXPECT_EQ(engine::HostOf(url), host) << url;
 }
 
-class PagesWindowTest : public XServerTest {
+class PagesWindowTest : public HostedWindowTest {
  protected:
   void SetUp() override {
-    XServerTest::SetUp();
+    HostedWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // No program can be found: the desktop's opener is not there.
     const char* path = std::getenv("PATH");
@@ -44,14 +43,9 @@ class PagesWindowTest : public XServerTest {
     empty_ = std::filesystem::temp_directory_path() / ("helix-no-path-" + std::to_string(getpid()));
     std::filesystem::create_directories(empty_);
     setenv("PATH", empty_.c_str(), 1);
-    sdl_ = std::make_unique<engine::SdlSession>();
-    ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
   }
   void TearDown() override {
-    if (window_) window_->Detach();
-    window_.reset();
-    host_.reset();
-    sdl_.reset();
+    HostedWindowTest::TearDown();
     if (!empty_.empty()) {
       setenv("PATH", oldPath_.c_str(), 1);
       std::filesystem::remove_all(empty_);
@@ -60,23 +54,16 @@ class PagesWindowTest : public XServerTest {
 
   std::string oldPath_;
   std::filesystem::path empty_;
-  std::unique_ptr<engine::SdlSession> sdl_;
-  std::unique_ptr<engine::GameHost> host_;
-  std::unique_ptr<engine::GameWindow> window_;
 };
 
 TEST_F(PagesWindowTest, APageThatCannotBeOpenedGetsTheNotice) {
   engine::GameHostOptions o;
   o.echo = engine::LogEcho::kErrors;
   o.resources = GameResources();
-  o.prepareWorld = [this](engine::World& world) {
-    engine::GameWindowOptions w = TestWindowOptions(270, 480);
-    w.openUrls = true;  // through the desktop's own opener, which is not there
-    window_ = engine::GameWindow::Open(w, world.GetLog());
-  };
-  host_ = std::make_unique<engine::GameHost>(helix::Game(), std::move(o));
-  ASSERT_TRUE(host_->Start());
-  ASSERT_TRUE(window_ && window_->Attach(*host_));
+  engine::GameWindowOptions w = TestWindowOptions(270, 480);
+  w.openUrls = true;  // through the desktop's own opener, which is not there
+  StartGame(std::move(o), w);
+  if (HasFatalFailure()) return;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(window_->Step());
   engine::World& world = host_->GetWorld();
   auto component = [&]<class T>(const char* name, T*) -> T* {
